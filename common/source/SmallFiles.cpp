@@ -1,0 +1,52 @@
+#include "SmallFiles.h"
+
+#include "FileOpen.h"
+#include "TextMode.h"
+
+#include <string>
+
+bool readTextFile(const TextString& path, TextString& out) {
+    out.release();
+    if (path.isEmpty())
+        return false;
+    FILE* file = openShared(path.text(), "r");
+    if (!file)
+        return false;
+    long size = -1;
+    if (fseek(file, 0, SEEK_END) == 0)
+        size = ftell(file);
+    if (size < 0 || size > kMaxReadTextFileBytes || fseek(file, 0, SEEK_SET) != 0) {
+        fclose(file);
+        return false;
+    }
+    std::string bytes(static_cast<size_t>(size), ' ');
+    const size_t read = fread(&bytes[0], 1, bytes.size(), file);
+    fclose(file);
+    // Text mode reads fewer bytes than the size when it folds CR LF or stops
+    // at 0x1A; such a file is refused.
+    const size_t decoded = decodeTextModeBytes(&bytes[0], read);
+    if (decoded != static_cast<size_t>(size))
+        return false;
+    if (size > 0)
+        out = bytes.c_str();
+    return true;
+}
+
+bool writeTextFile(const TextString& path, const TextString& text) {
+    if (path.isEmpty())
+        return false;
+    FILE* file = openShared(path.text(), "w");
+    if (!file)
+        return false;
+    const int length = text.length();
+    bool ok = length >= 1 && length <= kMaxWriteTextFileChars;
+    if (ok) {
+        std::string bytes;
+        appendTextModeBytes(bytes, text.text(), static_cast<size_t>(length));
+        ok = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    }
+    // A failed close loses buffered bytes: that is a failed write too.
+    if (fclose(file) != 0)
+        ok = false;
+    return ok;
+}

@@ -1,0 +1,14 @@
+#!/bin/bash
+# Assembles the install tree dist/Marovek (to be copied to C:\Users\Public)
+# from the 32-bit build, and a zip of it.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+rm -rf dist
+mkdir -p dist/Marovek/Qevmark/Scripts dist/Marovek/QevApps dist/Marovek/QevProjects/Default
+for app in Maya Photoshop Max Modo Cinema4D; do
+    mkdir -p "dist/Marovek/QevApps/$app"
+done
+cmake --install build/windows-x86 --prefix dist/Marovek >/dev/null
+(cd dist && zip -qr Marovek.zip Marovek)
+echo "install tree: dist/Marovek ($(find dist/Marovek -type f | wc -l) files), dist/Marovek.zip"

@@ -1,0 +1,42 @@
+#!/bin/bash
+# Makes or ends the throwaway Wine prefix of one test run.
+#   wine-prefix.sh setup PREFIX    fresh prefix, no display needed, one
+#                                  persistent wineserver for the whole run
+#   wine-prefix.sh cleanup PREFIX  ends exactly that prefix's wineserver
+set -euo pipefail
+action=$1
+prefix=$2
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+case "$action" in
+setup)
+    if [ -d "$prefix" ]; then
+        wineserver -k 2>/dev/null || true
+        rm -rf "$prefix"
+    fi
+    mkdir -p "$prefix"
+    # Persistent, so each test process starts in well under a second.
+    wineserver -p </dev/null >/dev/null 2>&1
+    wineboot -i </dev/null >/dev/null 2>&1
+    # The null graphics driver: hidden windows, classes, FindWindow and
+    # message loops work without a display.
+    /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
+    # The desktop process of the first boot chose its driver before the key
+    # existed: end that server (which saves the registry) and start afresh.
+    wineserver -k
+    wineserver -w
+    grep -q '"Graphics"="null"' "$prefix/user.reg"
+    wineserver -p </dev/null >/dev/null 2>&1
+    # Bring up the desktop and services once, before tests start processes
+    # side by side (concurrent first starts can leave a process hanging at exit).
+    /usr/lib/wine/wine64 cmd /c ver </dev/null >/dev/null 2>&1
+    test -d "$prefix/drive_c/users/Public"
+    ;;
+cleanup)
+    wineserver -k 2>/dev/null || true
+    ;;
+*)
+    echo "usage: $0 setup|cleanup PREFIX" >&2
+    exit 2
+    ;;
+esac

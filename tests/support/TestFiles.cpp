@@ -1,0 +1,32 @@
+#include "TestFiles.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+std::string makeScratchFolder(const std::string& name) {
+    const fs::path folder = fs::temp_directory_path() / ("qev-test-" + name);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    fs::create_directories(folder);
+    std::string result = folder.string();
+    result += static_cast<char>(fs::path::preferred_separator);
+    return result;
+}
+
+std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool pathExists(const std::string& path) {
+    std::error_code ignored;
+    return fs::exists(path, ignored);
+}
