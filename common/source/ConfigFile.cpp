@@ -9,8 +9,12 @@
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isLineBreak(char c) { return c == '\r' || c == '\n'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool isLineBreak(char c) {
+    return c == '\r' || c == '\n';
+}
 
 // The start of the line after the one at p, within [p, end): past the first
 // run of CR and LF bytes, or end when there is none.
@@ -68,7 +72,8 @@ bool splitKeyValue(const char* begin, const char* end, TextString& key, TextStri
     const char* stop = end;
     while (stop > begin && (isLineBreak(stop[-1]) || isBlank(stop[-1])))
         --stop;
-    const char* equals = static_cast<const char*>(memchr(begin, '=', static_cast<size_t>(stop - begin)));
+    const char* equals =
+        static_cast<const char*>(memchr(begin, '=', static_cast<size_t>(stop - begin)));
     const char* keyBegin = begin;
     const char* keyEnd = equals ? equals : stop;
     trimBlanks(keyBegin, keyEnd);
@@ -127,7 +132,8 @@ std::string rewriteConfigContent(const char* data, size_t size, const TextString
     for (const char* line = data; line < end;) {
         const char* next = lineAfter(line, end);
         TextString lineKeyText;
-        if (lineKey(line, next, lineKeyText) && compareN(lineKeyText.text(), wanted.text(), 0) == 0) {
+        if (lineKey(line, next, lineKeyText) &&
+            compareN(lineKeyText.text(), wanted.text(), 0) == 0) {
             if (found)
                 *found = true;
         } else {
@@ -195,7 +201,9 @@ int truncateToInt(float value) {
     return static_cast<int>(value);
 }
 
-int scanInt(const TextString& text) { return truncateToInt(scanFloat(text)); }
+int scanInt(const TextString& text) {
+    return truncateToInt(scanFloat(text));
+}
 
 bool readWholeFile(const TextString& path, std::string& bytes) {
     bytes.clear();

@@ -7,8 +7,12 @@
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool endsLine(char c) { return c == '\r' || c == '\n' || c == '\0'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool endsLine(char c) {
+    return c == '\r' || c == '\n' || c == '\0';
+}
 
 } // namespace
 
@@ -18,7 +22,8 @@ bool InfoKey::match(const char* line, void* target) const {
     for (; *word; ++word, ++p) {
         if (*p == '\0')
             return false;
-        if (caseTable[static_cast<unsigned char>(*word)] != caseTable[static_cast<unsigned char>(*p)])
+        if (caseTable[static_cast<unsigned char>(*word)] !=
+            caseTable[static_cast<unsigned char>(*p)])
             return false;
     }
     if (*p == '\0') {

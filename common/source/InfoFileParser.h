@@ -33,7 +33,7 @@ struct InfoKeyList {
 };
 
 class InfoFileParser {
-public:
+  public:
     InfoFileParser() { keys_.init(); }
     ~InfoFileParser() { keys_.free(); }
     InfoFileParser(const InfoFileParser&) = delete;
@@ -47,7 +47,7 @@ public:
     // The same over bytes in memory; a NUL byte ends the data.
     void parseBytes(const char* data, size_t size, void* target) const;
 
-private:
+  private:
     void offer(const char* line, void* target) const;
     InfoKeyList keys_;
 };

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 class MVProcessServer {
-public:
+  public:
     // The id of the first listed process whose image name contains the path
     // without its drive ("C:"), backslashes and slashes alike, ASCII case
     // ignored. 0 when none does, and for a path of two characters or fewer.

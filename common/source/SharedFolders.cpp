@@ -27,14 +27,28 @@ const char* const kPathKey = "PATH";
 
 } // namespace
 
-const TextString& rootFolder() { return folders().root; }
-const TextString& pathSeparator() { return folders().separator; }
-const TextString& appsFolder() { return folders().apps; }
-const TextString& hubFolder() { return folders().hub; }
-const TextString& projectsFolder() { return folders().projects; }
-const TextString& defaultProjectFolder() { return folders().defaultProject; }
+const TextString& rootFolder() {
+    return folders().root;
+}
+const TextString& pathSeparator() {
+    return folders().separator;
+}
+const TextString& appsFolder() {
+    return folders().apps;
+}
+const TextString& hubFolder() {
+    return folders().hub;
+}
+const TextString& projectsFolder() {
+    return folders().projects;
+}
+const TextString& defaultProjectFolder() {
+    return folders().defaultProject;
+}
 
-TextString quoteText(const TextString& text) { return "\"" + text + "\""; }
+TextString quoteText(const TextString& text) {
+    return "\"" + text + "\"";
+}
 
 TextString unquoteText(const TextString& text) {
     const int length = text.length();
@@ -43,11 +57,17 @@ TextString unquoteText(const TextString& text) {
     return text;
 }
 
-TextString hubFile(const TextString& name) { return hubFolder() + pathSeparator() + name; }
+TextString hubFile(const TextString& name) {
+    return hubFolder() + pathSeparator() + name;
+}
 
-TextString hubObjectPathFile() { return hubFile("Qev_ObjectPath.txt"); }
+TextString hubObjectPathFile() {
+    return hubFile("Qev_ObjectPath.txt");
+}
 
-TextString hubObjectListFile() { return hubFile("Qev_ObjectList.txt"); }
+TextString hubObjectListFile() {
+    return hubFile("Qev_ObjectList.txt");
+}
 
 TextString defaultProjectFile(const TextString& name) {
     return defaultProjectFolder() + pathSeparator() + name;

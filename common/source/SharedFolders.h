@@ -18,9 +18,9 @@ TextString quoteText(const TextString& text);
 // double quote (one quote alone gives the null text); else a copy.
 TextString unquoteText(const TextString& text);
 
-TextString hubObjectPathFile();                   // <hub>\Qev_ObjectPath.txt
-TextString hubObjectListFile();                   // <hub>\Qev_ObjectList.txt
-TextString hubFile(const TextString& name);       // <hub>\name
+TextString hubObjectPathFile();             // <hub>\Qev_ObjectPath.txt
+TextString hubObjectListFile();             // <hub>\Qev_ObjectList.txt
+TextString hubFile(const TextString& name); // <hub>\name
 TextString defaultProjectFile(const TextString& name);
 TextString appFile(const TextString& id, const TextString& name); // <apps>\id\name
 

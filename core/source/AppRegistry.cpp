@@ -7,13 +7,13 @@
 #include <utility>
 
 const char* const kFlagKeywords[kFlagKeywordCount] = {
-    "IMPORT_FLIP_X",        "IMPORT_FLIP_Y",       "IMPORT_FLIP_Z",        "EXPORT_FLIP_X",
-    "EXPORT_FLIP_Y",        "EXPORT_FLIP_Z",       "IMPORT_SWITCH_YZ",     "EXPORT_SWITCH_YZ",
-    "IMPORT_FLIP_NORMALS",  "EXPORT_FLIP_NORMALS", "IMPORT_POLYGROUPS",    "IMPORT_MAT_AS_GROUPS",
-    "GROUP_NSIDED_POLYS",   "NORMAL_MAP_FLIP_X",   "NORMAL_MAP_FLIP_Y",    "NORMAL_MAP_FLIP_Z",
-    "NORMAL_MAP_FLIP_XY",   "NORMAL_MAP_FLIP_VERT", "IMPORT_MFLIP_X",      "IMPORT_MFLIP_Y",
-    "IMPORT_MFLIP_Z",       "IMPORT_MSWITCH_YZ",   "EXPORT_MFLIP_X",       "EXPORT_MFLIP_Y",
-    "EXPORT_MFLIP_Z",       "EXPORT_MSWITCH_YZ",
+    "IMPORT_FLIP_X",       "IMPORT_FLIP_Y",        "IMPORT_FLIP_Z",     "EXPORT_FLIP_X",
+    "EXPORT_FLIP_Y",       "EXPORT_FLIP_Z",        "IMPORT_SWITCH_YZ",  "EXPORT_SWITCH_YZ",
+    "IMPORT_FLIP_NORMALS", "EXPORT_FLIP_NORMALS",  "IMPORT_POLYGROUPS", "IMPORT_MAT_AS_GROUPS",
+    "GROUP_NSIDED_POLYS",  "NORMAL_MAP_FLIP_X",    "NORMAL_MAP_FLIP_Y", "NORMAL_MAP_FLIP_Z",
+    "NORMAL_MAP_FLIP_XY",  "NORMAL_MAP_FLIP_VERT", "IMPORT_MFLIP_X",    "IMPORT_MFLIP_Y",
+    "IMPORT_MFLIP_Z",      "IMPORT_MSWITCH_YZ",    "EXPORT_MFLIP_X",    "EXPORT_MFLIP_Y",
+    "EXPORT_MFLIP_Z",      "EXPORT_MSWITCH_YZ",
 };
 
 namespace {
@@ -105,10 +105,10 @@ IOPrefs ioPrefsFor(const QevAppInfo* app) {
     IOPrefs prefs;
     const uint32_t flags = app ? app->flags : 0;
     prefs.latchedFlags = flags;
-    prefs.importMirrored = oddParity(flags & (kImportFlipX | kImportFlipY | kImportFlipZ |
-                                              kImportSwitchYZ));
-    prefs.exportMirrored = oddParity(flags & (kExportFlipX | kExportFlipY | kExportFlipZ |
-                                              kExportSwitchYZ));
+    prefs.importMirrored =
+        oddParity(flags & (kImportFlipX | kImportFlipY | kImportFlipZ | kImportSwitchYZ));
+    prefs.exportMirrored =
+        oddParity(flags & (kExportFlipX | kExportFlipY | kExportFlipZ | kExportSwitchYZ));
     uint32_t written = flags;
     // The library applies bits 0 to 7 to its own mesh files itself.
     if (app && compareNoCaseN(app->extension.text(), ".Qev", 0) == 0)

@@ -45,7 +45,7 @@ extern const char* const kFlagKeywords[kFlagKeywordCount];
 // Fills one record from a description file: the 33 keywords registered in
 // the order that lets "NORMAL_MAP_FLIP_XY" be tried before "NORMAL_MAP_FLIP_X".
 class AppInfoFileParser {
-public:
+  public:
     AppInfoFileParser();
     // Resets the record, then parses; a file that cannot be read leaves the
     // defaults (and gives false).
@@ -53,7 +53,7 @@ public:
     bool parseBytes(const char* data, size_t size);
     const QevAppInfo& record() const { return record_; }
 
-private:
+  private:
     InfoFileParser parser_;
     QevAppInfo record_;
 };

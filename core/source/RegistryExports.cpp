@@ -68,9 +68,13 @@ QEV_HUB_EXPORT(SetQevAppIndex) {
     });
 }
 
-QEV_HUB_EXPORT(GetQevAppId) { return returnAppText(number, buffer1, size1, &QevAppInfo::id); }
+QEV_HUB_EXPORT(GetQevAppId) {
+    return returnAppText(number, buffer1, size1, &QevAppInfo::id);
+}
 
-QEV_HUB_EXPORT(GetQevAppName) { return returnAppText(number, buffer1, size1, &QevAppInfo::name); }
+QEV_HUB_EXPORT(GetQevAppName) {
+    return returnAppText(number, buffer1, size1, &QevAppInfo::name);
+}
 
 QEV_HUB_EXPORT(GetQevAppTamplate) {
     return returnAppText(number, buffer1, size1, &QevAppInfo::tamplate);

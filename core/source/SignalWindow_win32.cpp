@@ -89,7 +89,8 @@ void startSignalWindow() {
     // Suspended until the record holds its handle and id, which the thread
     // clears when it ends.
     DWORD threadId = 0;
-    HANDLE thread = CreateThread(nullptr, 0, signalWindowThread, record, CREATE_SUSPENDED, &threadId);
+    HANDLE thread =
+        CreateThread(nullptr, 0, signalWindowThread, record, CREATE_SUSPENDED, &threadId);
     if (!thread)
         return;
     record->thread = thread;

@@ -8,7 +8,7 @@
 #include <vector>
 
 class StandInProcess {
-public:
+  public:
     StandInProcess() = default;
     ~StandInProcess() { stop(); }
     StandInProcess(const StandInProcess&) = delete;
@@ -26,7 +26,7 @@ public:
     // when it did not stop by itself.
     std::string stop(int timeoutMs = 10000);
 
-private:
+  private:
     void* process_ = nullptr;
     void* stopEvent_ = nullptr;
     uint32_t processId_ = 0;

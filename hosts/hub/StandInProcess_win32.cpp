@@ -42,7 +42,8 @@ bool StandInProcess::start(const std::string& program, const std::vector<std::st
         process_ = process.hProcess;
         processId_ = process.dwProcessId;
         HANDLE waits[2] = {ready, process.hProcess};
-        ok = WaitForMultipleObjects(2, waits, FALSE, static_cast<DWORD>(timeoutMs)) == WAIT_OBJECT_0;
+        ok =
+            WaitForMultipleObjects(2, waits, FALSE, static_cast<DWORD>(timeoutMs)) == WAIT_OBJECT_0;
     }
     CloseHandle(ready);
     return ok;

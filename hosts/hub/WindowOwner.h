@@ -28,7 +28,7 @@ struct PostedMessage {
 };
 
 class WindowOwner {
-public:
+  public:
     WindowOwner() = default;
     ~WindowOwner() { stop(); }
     WindowOwner(const WindowOwner&) = delete;
@@ -47,7 +47,7 @@ public:
     // Waits until at least count messages were recorded; false on time-out.
     bool waitForMessages(size_t count, int timeoutMs) const;
 
-private:
+  private:
     void run();
     bool createWindows(const std::vector<WindowSpec>& specs);
     void destroyWindows();

@@ -15,7 +15,7 @@ const std::string kApp = "C:\\Users\\Public\\Marovek\\QevApps\\QevPathTest";
 const std::string kConfig = kApp + "\\Qev_Config.txt";
 
 class AppPath : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         removeTree(kApp);
         makeFolders(kApp);

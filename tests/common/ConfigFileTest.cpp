@@ -11,7 +11,7 @@
 namespace {
 
 class Settings : public ::testing::Test {
-protected:
+  protected:
     std::string folder = makeScratchFolder(
         std::string("settings-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::string file = folder + "Qev_Config.txt";
@@ -163,10 +163,21 @@ TEST(SettingsValues, NumbersAreReadAsFloatsAndGiveDefinedIntegers) {
         const char* text;
         int asInt;
     } cases[] = {
-        {"2.9", 2},         {"-2.9", -2},          {"  7px", 7},          {"1e3", 1000},
-        {"16777217", 16777216}, {"1e20", INT_MAX}, {"-1e20", INT_MIN},    {"inf", INT_MAX},
-        {"-inf", INT_MIN},  {"nan", 0},            {"abc", 0},            {"", 0},
-        {"-0.5", 0},        {"2147483520", 2147483520}, {"-2147483648", INT_MIN},
+        {"2.9", 2},
+        {"-2.9", -2},
+        {"  7px", 7},
+        {"1e3", 1000},
+        {"16777217", 16777216},
+        {"1e20", INT_MAX},
+        {"-1e20", INT_MIN},
+        {"inf", INT_MAX},
+        {"-inf", INT_MIN},
+        {"nan", 0},
+        {"abc", 0},
+        {"", 0},
+        {"-0.5", 0},
+        {"2147483520", 2147483520},
+        {"-2147483648", INT_MIN},
     };
     for (const Case& c : cases)
         EXPECT_EQ(scanInt(c.text), c.asInt) << c.text;

@@ -22,7 +22,7 @@ template <int Id> void note(const char* value, void* target) {
 }
 
 class KeywordFile : public ::testing::Test {
-protected:
+  protected:
     std::string file = makeScratchFolder("keyword-file") + "Qev_Info.txt";
     InfoFileParser parser;
 
@@ -86,9 +86,9 @@ TEST(StripInfoQuotes, DropsALeadingQuoteAndThenATrailingOne) {
         const char* value;
         const char* expected; // nullptr: the null text
     } cases[] = {
-        {"\"abc\"", "abc"}, {"\"", nullptr},     {"\"\"", nullptr}, {"", nullptr},
-        {"abc\"", "abc\""}, {"\"abc", "abc"},    {"a\"b", "a\"b"},  {"\"\"\"", "\""},
-        {nullptr, nullptr},
+        {"\"abc\"", "abc"}, {"\"", nullptr},    {"\"\"", nullptr},
+        {"", nullptr},      {"abc\"", "abc\""}, {"\"abc", "abc"},
+        {"a\"b", "a\"b"},   {"\"\"\"", "\""},   {nullptr, nullptr},
     };
     for (const Case& c : cases) {
         const TextString result = stripInfoQuotes(c.value);

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <windows.h>
 #include <psapi.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <vector>
@@ -61,7 +61,7 @@ TEST(DebugPrivilege, IsAskedForOnceAndNeverAgain) {
 const std::string kFolder = "C:\\Program Files\\Qev Finder Test\\";
 
 class ProcessFinder : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         removeTree(kFolder);
         ASSERT_TRUE(installProgram("StandInApp.exe", kFolder + "tool.exe"));
@@ -77,14 +77,15 @@ protected:
 TEST_F(ProcessFinder, FindsARunningProgramHoweverItsPathIsWritten) {
     ASSERT_TRUE(first.start(kFolder + "tool.exe"));
     const uint32_t id = first.processId();
-    for (const char* path :
-         {"C:\\Program Files\\Qev Finder Test\\tool.exe", "C:/Program Files/Qev Finder Test/tool.exe",
-          "c:\\PROGRAM FILES\\qev finder test\\TOOL.EXE", "C:\\Program Files/Qev Finder Test\\tool.exe",
-          // The drive is not compared: only the rest of the path is.
-          "D:\\Program Files\\Qev Finder Test\\tool.exe"})
+    for (const char* path : {"C:\\Program Files\\Qev Finder Test\\tool.exe",
+                             "C:/Program Files/Qev Finder Test/tool.exe",
+                             "c:\\PROGRAM FILES\\qev finder test\\TOOL.EXE",
+                             "C:\\Program Files/Qev Finder Test\\tool.exe",
+                             // The drive is not compared: only the rest of the path is.
+                             "D:\\Program Files\\Qev Finder Test\\tool.exe"})
         EXPECT_EQ(MVProcessServer::findRunningProcessID(path), id) << path;
-    EXPECT_EQ(MVProcessServer::findRunningProcessID("C:\\Program Files\\Qev Finder Test\\other.exe"),
-              0u);
+    EXPECT_EQ(
+        MVProcessServer::findRunningProcessID("C:\\Program Files\\Qev Finder Test\\other.exe"), 0u);
     first.stop();
     EXPECT_EQ(MVProcessServer::findRunningProcessID("C:\\Program Files\\Qev Finder Test\\tool.exe"),
               0u);

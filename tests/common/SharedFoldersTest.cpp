@@ -19,8 +19,10 @@ TEST(SharedFolders, BuildersJoinWithABackslash) {
                  "C:\\Users\\Public\\Marovek\\QevApps\\Maya\\Qev_Config.txt");
     EXPECT_STREQ(hubFile("Qev_Application.txt").text(),
                  "C:\\Users\\Public\\Marovek\\Qevmark\\Qev_Application.txt");
-    EXPECT_STREQ(hubObjectPathFile().text(), "C:\\Users\\Public\\Marovek\\Qevmark\\Qev_ObjectPath.txt");
-    EXPECT_STREQ(hubObjectListFile().text(), "C:\\Users\\Public\\Marovek\\Qevmark\\Qev_ObjectList.txt");
+    EXPECT_STREQ(hubObjectPathFile().text(),
+                 "C:\\Users\\Public\\Marovek\\Qevmark\\Qev_ObjectPath.txt");
+    EXPECT_STREQ(hubObjectListFile().text(),
+                 "C:\\Users\\Public\\Marovek\\Qevmark\\Qev_ObjectList.txt");
     EXPECT_STREQ(defaultProjectFile("*.obj").text(),
                  "C:\\Users\\Public\\Marovek\\QevProjects\\Default\\*.obj");
     // An empty piece contributes nothing.

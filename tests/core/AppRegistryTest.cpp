@@ -25,9 +25,10 @@ int32_t int32At(const GuardedBuffer& buffer, int offset) {
 }
 
 TEST(AppDescription, KeywordsFillTheRecord) {
-    const QevAppInfo app = parsed("NAME Maya\nEXTENSION .ma\nIMPORT_FLIP_X\nEXPORT_FLIP_Z = No\n"
-                                  "TAMPLATE \"C:\\t.ma\"\nLOCATE_COMMAND \"QevLocateApp.exe\" \"Maya\"\n"
-                                  "INIT_COMMAND QevInitMaya.exe\nEDIT_COMMAND: QevmarkToMaya.exe\n");
+    const QevAppInfo app =
+        parsed("NAME Maya\nEXTENSION .ma\nIMPORT_FLIP_X\nEXPORT_FLIP_Z = No\n"
+               "TAMPLATE \"C:\\t.ma\"\nLOCATE_COMMAND \"QevLocateApp.exe\" \"Maya\"\n"
+               "INIT_COMMAND QevInitMaya.exe\nEDIT_COMMAND: QevmarkToMaya.exe\n");
     EXPECT_STREQ(app.name.text(), "Maya");
     EXPECT_STREQ(app.extension.text(), ".ma");
     EXPECT_STREQ(app.tamplate.text(), "C:\\t.ma");
@@ -55,8 +56,12 @@ TEST(AppDescription, VersionIsTruncatedClampedOrKept) {
         const char* line;
         int version;
     } cases[] = {
-        {"QEV_VERSION 2.7", 2},    {"QEV_VERSION = -3.9", -3}, {"QEV_VERSION 1e12", INT32_MAX},
-        {"QEV_VERSION -1e12", INT32_MIN}, {"QEV_VERSION two", 1}, {"QEV_VERSION nan", 1},
+        {"QEV_VERSION 2.7", 2},
+        {"QEV_VERSION = -3.9", -3},
+        {"QEV_VERSION 1e12", INT32_MAX},
+        {"QEV_VERSION -1e12", INT32_MIN},
+        {"QEV_VERSION two", 1},
+        {"QEV_VERSION nan", 1},
         {"QEV_VERSION", 1},
     };
     for (const Case& c : cases)

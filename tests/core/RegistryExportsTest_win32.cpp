@@ -56,7 +56,7 @@ std::vector<std::string> listedAppFolders(size_t limit) {
 }
 
 class Registry : public ::testing::Test {
-protected:
+  protected:
     HubLibrary hub;
 
     void SetUp() override {
@@ -146,9 +146,11 @@ TEST_F(Registry, HubPathIsStoredQuotedAboveTheOtherSettings) {
 }
 
 TEST_F(Registry, DescriptionsWithEveryKindOfLineEndReadAlike) {
-    const std::string lines[] = {"NAME \"Maya 2024\"", "EXTENSION .ma", "TAMPLATE template.ma",
-                                 "IMPORT_FLIP_X", "EXPORT_FLIP_Z = No", "NORMAL_MAP_FLIP_XY TRUE"};
-    for (auto [id, end] : {std::pair{"CrLf", "\r\n"}, std::pair{"Lf", "\n"}, std::pair{"Cr", "\r"}}) {
+    const std::string lines[] = {"NAME \"Maya 2024\"",   "EXTENSION .ma",
+                                 "TAMPLATE template.ma", "IMPORT_FLIP_X",
+                                 "EXPORT_FLIP_Z = No",   "NORMAL_MAP_FLIP_XY TRUE"};
+    for (auto [id, end] :
+         {std::pair{"CrLf", "\r\n"}, std::pair{"Lf", "\n"}, std::pair{"Cr", "\r"}}) {
         std::string bytes;
         for (const std::string& line : lines)
             bytes += line + end;
@@ -178,8 +180,8 @@ TEST_F(Registry, IOPrefsWriteTheLowAndHighHalvesOfTheFlags) {
     struct Case {
         const char* id;
         int32_t low, high;
-    } cases[] = {{"QevApp", 0, 0x200}, {"MaApp", 0x41, 0x200}, {"FlipX", 0x2000, 0},
-                 {"FlipXY", 0, 0x1}};
+    } cases[] = {
+        {"QevApp", 0, 0x200}, {"MaApp", 0x41, 0x200}, {"FlipX", 0x2000, 0}, {"FlipXY", 0, 0x1}};
     for (const Case& c : cases) {
         GuardedBuffer prefs(16);
         EXPECT_EQ(hub.call("GetQevAppIOPrefs", nullptr, index(c.id), &prefs), 0.0f);

@@ -37,7 +37,7 @@ std::vector<std::string> classNamesOf(uint32_t processId) {
 }
 
 class SignalWindow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         makeFolders("C:\\Users\\Public\\Marovek\\Qevmark");
         ASSERT_TRUE(hub.loaded());
@@ -71,7 +71,8 @@ TEST_F(SignalWindow, SignalPostsKeyFiveToArduneAndNothingToDecoys) {
     // carry their own spelling for every process that looks at them.
     StandInProcess decoys, ownedDecoys;
     ASSERT_TRUE(decoys.start(binFolder() + "StandInApp.exe", {"top:ardune", "top:ArduneX"}));
-    ASSERT_TRUE(ownedDecoys.start(binFolder() + "StandInApp.exe", {"owned:Ardune", "child:Ardune"}));
+    ASSERT_TRUE(
+        ownedDecoys.start(binFolder() + "StandInApp.exe", {"owned:Ardune", "child:Ardune"}));
     WindowOwner ardune;
     ASSERT_TRUE(ardune.start({{"Ardune", WindowSpec::TopLevel}}));
     const std::vector<std::string> decoyClasses = classNamesOf(decoys.processId());

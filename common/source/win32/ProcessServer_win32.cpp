@@ -1,7 +1,7 @@
 #include "ProcessServer.h"
 
-#include <windows.h>
 #include <psapi.h>
+#include <windows.h>
 
 #include <cstring>
 #include <vector>
