@@ -2,25 +2,36 @@
 
 #include <tlhelp32.h>
 
-#include <cstring>
-
 namespace {
 
-BOOL CALLBACK collectSignalWindow(HWND window, LPARAM found) {
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    char name[64] = "";
-    GetClassNameA(window, name, sizeof name);
-    if (process == GetCurrentProcessId() && strcmp(name, "QEVMARK") == 0)
-        reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+struct WindowSearch {
+    DWORD processId;
+    std::vector<SeenWindow> found;
+};
+
+BOOL CALLBACK collectWindow(HWND window, LPARAM param) {
+    WindowSearch& search = *reinterpret_cast<WindowSearch*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char name[256] = "";
+    if (owner == search.processId && GetClassNameA(window, name, sizeof name))
+        search.found.push_back({window, name});
     return TRUE;
 }
 
 } // namespace
 
+std::vector<SeenWindow> windowsOfProcess(DWORD processId) {
+    WindowSearch search{processId, {}};
+    EnumWindows(collectWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 std::vector<HWND> signalWindowsOfThisProcess() {
     std::vector<HWND> found;
-    EnumWindows(collectSignalWindow, reinterpret_cast<LPARAM>(&found));
+    for (const SeenWindow& seen : windowsOfProcess(GetCurrentProcessId()))
+        if (seen.className == "QEVMARK")
+            found.push_back(seen.window);
     return found;
 }
 

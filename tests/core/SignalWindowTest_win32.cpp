@@ -9,32 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 namespace {
 
 constexpr UINT kSignal = WM_USER + 28;
-
-// The class names of a process's top-level windows, as this process sees them.
-std::vector<std::string> classNamesOf(uint32_t processId) {
-    struct Search {
-        uint32_t processId;
-        std::vector<std::string> names;
-    } search{processId, {}};
-    EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-            Search& s = *reinterpret_cast<Search*>(param);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            char name[256] = "";
-            if (owner == s.processId && GetClassNameA(window, name, sizeof name))
-                s.names.push_back(name);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.names;
-}
 
 class SignalWindow : public ::testing::Test {
   protected:
@@ -75,8 +54,10 @@ TEST_F(SignalWindow, SignalPostsKeyFiveToArduneAndNothingToDecoys) {
         ownedDecoys.start(binFolder() + "StandInApp.exe", {"owned:Ardune", "child:Ardune"}));
     WindowOwner ardune;
     ASSERT_TRUE(ardune.start({{"Ardune", WindowSpec::TopLevel}}));
-    const std::vector<std::string> decoyClasses = classNamesOf(decoys.processId());
-    ASSERT_NE(std::find(decoyClasses.begin(), decoyClasses.end(), "ardune"), decoyClasses.end());
+    bool decoyKeepsItsSpelling = false;
+    for (const SeenWindow& seen : windowsOfProcess(decoys.processId()))
+        decoyKeepsItsSpelling = decoyKeepsItsSpelling || seen.className == "ardune";
+    ASSERT_TRUE(decoyKeepsItsSpelling);
 
     HWND signal = initializedWindow();
     ASSERT_NE(signal, nullptr);
