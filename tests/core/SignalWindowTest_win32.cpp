@@ -68,10 +68,15 @@ TEST_F(SignalWindow, SignalPostsKeyFiveToArduneAndNothingToDecoys) {
     // Posted, so a second signal queues behind the first.
     ASSERT_TRUE(PostMessageA(signal, kSignal, 7, 9));
     ASSERT_TRUE(ardune.waitForMessages(4, 5000));
+    // And sent from another process.
+    StandInProcess sender;
+    ASSERT_TRUE(sender.start(binFolder() + "StandInApp.exe", {"signal"}));
+    EXPECT_EQ(sender.stop(), "stopped\nsignal=0x41C\n");
+    ASSERT_TRUE(ardune.waitForMessages(6, 5000));
     Sleep(200);
     const std::vector<PostedMessage> seen = ardune.messages();
-    ASSERT_EQ(seen.size(), 4u);
-    for (size_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(seen.size(), 6u);
+    for (size_t i = 0; i < seen.size(); ++i) {
         EXPECT_EQ(seen[i].message, i % 2 == 0 ? WM_KEYDOWN : WM_KEYUP) << i;
         EXPECT_EQ(seen[i].wParam, 0x35u) << i;
         EXPECT_EQ(seen[i].lParam, 0) << i;
