@@ -73,10 +73,9 @@ bool AppInfoFileParser::parseFile(const TextString& path) {
     return parser_.parse(path, &record_);
 }
 
-bool AppInfoFileParser::parseBytes(const char* data, size_t size) {
+void AppInfoFileParser::parseBytes(const char* data, size_t size) {
     record_.reset();
     parser_.parseBytes(data, size, &record_);
-    return true;
 }
 
 std::vector<QevAppInfo> loadAppTable(const TextString& appsFolder,

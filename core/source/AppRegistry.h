@@ -50,7 +50,7 @@ class AppInfoFileParser {
     // Resets the record, then parses; a file that cannot be read leaves the
     // defaults (and gives false).
     bool parseFile(const TextString& path);
-    bool parseBytes(const char* data, size_t size);
+    void parseBytes(const char* data, size_t size);
     const QevAppInfo& record() const { return record_; }
 
   private:
