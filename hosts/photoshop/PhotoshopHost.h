@@ -97,5 +97,11 @@ class PhotoshopHost {
     int made_ = 0;
 };
 
+// The entries of a folder (given with its trailing separator), without "."
+// and ".."; empty when it is missing.
+std::vector<std::string> folderNames(const std::string& folder);
+// The process's current folder.
+std::string currentFolder();
+
 // A text as the record shows it: in double quotes, NUL as \0.
 std::string quotedText(const char* bytes, size_t size);

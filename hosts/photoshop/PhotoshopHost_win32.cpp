@@ -38,6 +38,8 @@ void writeFile(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+} // namespace
+
 std::string currentFolder() {
     char path[MAX_PATH] = "";
     GetCurrentDirectoryA(MAX_PATH, path);
@@ -57,8 +59,6 @@ std::vector<std::string> folderNames(const std::string& folder) {
     FindClose(search);
     return names;
 }
-
-} // namespace
 
 std::string quotedText(const char* bytes, size_t size) {
     std::string text = "\"";

@@ -27,11 +27,11 @@ class Action : public PluginTest {
         writeBytes(artistFolder + "mine.bmp", "bmp");
         writeBytes(artistFolder + "mine.psd", "psd");
         ASSERT_TRUE(SetCurrentDirectoryA(artistFolder.c_str()));
-        artistFolder = currentFolderNow();
+        artistFolder = currentFolder();
     }
 
     void expectArtistFolderUntouched() {
-        EXPECT_EQ(currentFolderNow(), artistFolder);
+        EXPECT_EQ(currentFolder(), artistFolder);
         EXPECT_TRUE(pathExists(artistFolder + "\\mine.bmp"));
         EXPECT_TRUE(pathExists(artistFolder + "\\mine.psd"));
     }

@@ -38,7 +38,7 @@ TEST_F(PluginTest, OtherCallersAndSelectorsDoNothing) {
             for (const std::string& call : host.calls)
                 EXPECT_THAT(call, StartsWith("Basic.IsEqual ")) << entry;
         }
-    EXPECT_THAT(namesIn(kProjectFolder), IsEmpty());
+    EXPECT_THAT(folderNames(kProjectFolder), IsEmpty());
     EXPECT_FALSE(host.exportSeen.played);
     EXPECT_EQ(host.heldSuites(), 0);
 }
@@ -89,7 +89,7 @@ TEST_F(PluginTest, NoBasicSuiteGivesParm) {
     host.message.basic = nullptr;
     EXPECT_EQ(run(), kParm);
     EXPECT_THAT(host.calls, IsEmpty());
-    EXPECT_THAT(namesIn(kProjectFolder), IsEmpty());
+    EXPECT_THAT(folderNames(kProjectFolder), IsEmpty());
 }
 
 TEST_F(PluginTest, SuitesAreAcquiredOnceAndGivenBackAtUnload) {

@@ -33,9 +33,6 @@ class PluginTest : public ::testing::Test {
                 const char* selector = kDoIt.c_str());
 };
 
-// Names in a folder (no "." and ".."); empty when it is missing.
-std::vector<std::string> namesIn(const std::string& folder);
-std::string currentFolderNow();
 // The log's messages, without their time prefix; a line without the prefix
 // is returned whole with "!" in front.
 std::vector<std::string> logMessages();

@@ -29,7 +29,7 @@ void PluginTest::SetUp() {
     ASSERT_TRUE(plugin.loaded()) << QEV_PLUGIN_FILE;
     removeTree("C:\\Users\\Public\\Marovek");
     makeFolders(kProjectFolder);
-    startFolder = currentFolderNow();
+    startFolder = currentFolder();
 }
 
 void PluginTest::TearDown() {
@@ -42,26 +42,6 @@ PsError PluginTest::run(const char* entry, const char* caller, const char* selec
     PsAutomationEntry function = plugin.entry(entry);
     EXPECT_NE(function, nullptr) << entry;
     return function ? host.call(function, caller, selector) : kHostFailure;
-}
-
-std::vector<std::string> namesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do
-        if (strcmp(found.cFileName, ".") != 0 && strcmp(found.cFileName, "..") != 0)
-            names.push_back(found.cFileName);
-    while (FindNextFileA(search, &found));
-    FindClose(search);
-    return names;
-}
-
-std::string currentFolderNow() {
-    char path[MAX_PATH] = "";
-    GetCurrentDirectoryA(MAX_PATH, path);
-    return path;
 }
 
 std::vector<std::string> logMessages() {
