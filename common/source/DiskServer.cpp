@@ -117,6 +117,15 @@ bool MVDiskServer::getFolder(TextString& out, const TextString& path) {
 bool MVDiskServer::copyFile(const TextString& from, const TextString& to) {
     if (from.isEmpty() || to.isEmpty())
         return false;
+    // A target that may not be written (read-only, or held by a program
+    // that denies writers) is refused before any byte is copied, as opening
+    // it for writing would be.
+    if (fileExists(to)) {
+        FILE* probe = openShared(to.text(), "r+");
+        if (!probe)
+            return false;
+        fclose(probe);
+    }
     FILE* source = openShared(from.text(), "rb");
     if (!source)
         return false;
