@@ -4,7 +4,9 @@ namespace {
 ClockSource currentSource = nullptr;
 }
 
-int64_t clockMs() { return currentSource ? currentSource() : systemClockMs(); }
+int64_t clockMs() {
+    return currentSource ? currentSource() : systemClockMs();
+}
 
 ClockSource setClockSource(ClockSource source) {
     const ClockSource previous = currentSource ? currentSource : systemClockMs;

@@ -262,4 +262,6 @@ bool copyTextSafe(char* destination, size_t destinationSize, const char* source)
     return copied == length;
 }
 
-bool isEndOfFile(FILE* stream) { return stream && feof(stream) != 0; }
+bool isEndOfFile(FILE* stream) {
+    return stream && feof(stream) != 0;
+}

@@ -21,7 +21,7 @@ constexpr int kCurrentFolderBufferSize = 512;
 constexpr size_t kCopyBufferSize = 1048576;
 
 class MVDiskServer {
-public:
+  public:
     // True when path names an existing regular file (not a folder).
     static bool fileExists(const TextString& path);
     // True when a find-first search finds any entry (file or folder) for the
@@ -104,14 +104,14 @@ bool readEnvironmentVariable(int& size, char (&buffer)[kEnvironmentBufferSize], 
 // Splits text-mode bytes into lines as they arrive in blocks of any size:
 // CR LF is one line end, a lone CR or LF ends a line, 0x1A ends the data.
 class LineSplitter {
-public:
+  public:
     explicit LineSplitter(TextList& lines) : lines_(lines) {}
     // False once the data has ended (0x1A seen); later bytes are ignored.
     bool feed(const char* data, size_t size);
     // Adds the characters after the last line end, if any.
     void finish();
 
-private:
+  private:
     void endLine();
     TextList& lines_;
     std::vector<char> current_;

@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <new>
 #include <string>
 
 namespace {
@@ -34,10 +35,11 @@ void setIndentLevel(int64_t level) {
     state().indentLevel = static_cast<int>(level);
     // No line holds more blanks than this, however deep the level.
     const int64_t blanks = 2 * level;
-    state().indentText.fill(static_cast<int>(blanks < kMaxLogLineChars ? blanks : kMaxLogLineChars), ' ');
+    state().indentText.fill(static_cast<int>(blanks < kMaxLogLineChars ? blanks : kMaxLogLineChars),
+                            ' ');
 }
 
-// Opens with the given mode and closes at once; "w" leaves an empty file.
+// Creates or empties the log file.
 void touchLogFile() {
     if (FILE* file = openShared(state().path.text(), "w"))
         fclose(file);
@@ -55,9 +57,13 @@ int appendBounded(char* line, int used, int room, const char* text) {
 
 } // namespace
 
-void setLogFilePath(const TextString& path) { state().path = path; }
+void setLogFilePath(const TextString& path) {
+    state().path = path;
+}
 
-const TextString& logFilePath() { return state().path; }
+const TextString& logFilePath() {
+    return state().path;
+}
 
 void initLog() {
     LogState& log = state();
@@ -72,12 +78,15 @@ void initLog() {
     touchLogFile();
 }
 
-void clearLog() { touchLogFile(); }
+void clearLog() {
+    touchLogFile();
+}
 
 void logPrintf(const char* format, ...) {
     const LogState& log = state();
     // Before initLog the clock has not started: such lines show 0.0.
-    const double seconds = log.started ? static_cast<double>(clockMs() - log.startMs) / 1000.0 : 0.0;
+    const double seconds =
+        log.started ? static_cast<double>(clockMs() - log.startMs) / 1000.0 : 0.0;
 
     char line[kMaxLogLineChars + 1];
     int used = snprintf(line, sizeof line, "%.1fs: ", seconds);
@@ -90,34 +99,47 @@ void logPrintf(const char* format, ...) {
         va_list args;
         va_start(args, format);
         // vsnprintf cuts what does not fit and always ends with NUL inside.
-        const int message = vsnprintf(line + used, sizeof line - static_cast<size_t>(used), format, args);
+        const int message =
+            vsnprintf(line + used, sizeof line - static_cast<size_t>(used), format, args);
         va_end(args);
         if (message > 0)
             used += message < kMaxLogLineChars - used ? message : kMaxLogLineChars - used;
     }
 
-    std::string bytes;
-    appendTextModeBytes(bytes, line, static_cast<size_t>(used));
-    bytes += "\r\n";
     FILE* file = openShared(log.path.text(), "a");
     if (!file)
         return;
-    fwrite(bytes.data(), 1, bytes.size(), file);
+    try {
+        std::string bytes;
+        appendTextModeBytes(bytes, line, static_cast<size_t>(used));
+        bytes += "\r\n";
+        fwrite(bytes.data(), 1, bytes.size(), file);
+    } catch (const std::bad_alloc&) {
+        // The log never stops its caller: the line is lost.
+    }
     fclose(file);
 }
 
-void logIndent(int n) { setIndentLevel(int64_t{state().indentLevel} + n); }
+void logIndent(int n) {
+    setIndentLevel(int64_t{state().indentLevel} + n);
+}
 
 void logUnindent(int n) {
     const int64_t level = int64_t{state().indentLevel} - n;
     setIndentLevel(level < 0 ? 0 : level);
 }
 
-void setLogIndent(int n) { setIndentLevel(n < 0 ? 0 : n); }
+void setLogIndent(int n) {
+    setIndentLevel(n < 0 ? 0 : n);
+}
 
-int logIndentLevel() { return state().indentLevel; }
+int logIndentLevel() {
+    return state().indentLevel;
+}
 
-LogScope::~LogScope() { end(); }
+LogScope::~LogScope() {
+    end();
+}
 
 void LogScope::begin(int n) {
     if (active_)

@@ -34,7 +34,7 @@ int logIndentLevel();
 // Indents the log for its own lifetime, with optional lines at its begin
 // and end.
 class LogScope {
-public:
+  public:
     LogScope() = default;
     ~LogScope();
     LogScope(const LogScope&) = delete;
@@ -46,7 +46,7 @@ public:
     // Nothing when not begun.
     void end();
 
-private:
+  private:
     bool active_ = false;
     int indentAmount_ = 0;
     TextString endText_;

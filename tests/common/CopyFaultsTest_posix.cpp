@@ -14,7 +14,7 @@ namespace {
 
 // Holds the size limit for files that this process writes while alive.
 class FileSizeLimit {
-public:
+  public:
     explicit FileSizeLimit(rlim_t bytes) {
         getrlimit(RLIMIT_FSIZE, &saved_);
         previousHandler_ = signal(SIGXFSZ, SIG_IGN); // a short write instead of a signal
@@ -27,7 +27,7 @@ public:
         signal(SIGXFSZ, previousHandler_);
     }
 
-private:
+  private:
     rlimit saved_;
     void (*previousHandler_)(int);
 };

@@ -1,6 +1,7 @@
 // Disk utilities on real files, identical in every build: path edits,
 // folders, copying, lines, environment reads and the Program Files folders.
 #include "DiskServer.h"
+#include "DiskTestHelpers.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -10,15 +11,6 @@
 #include <vector>
 
 namespace {
-
-std::string testName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
-
-std::vector<std::string> strings(const TextList& list) {
-    std::vector<std::string> out;
-    for (const TextString& s : list)
-        out.emplace_back(s.text() ? s.text() : "");
-    return out;
-}
 
 // Sets (value) or removes (null) an environment variable of this process,
 // where the Windows build reads it from too.
@@ -107,7 +99,7 @@ TEST(DiskPaths, CopyTextSafeIsBoundedByItsDestination) {
 }
 
 class DiskFiles : public ::testing::Test {
-protected:
+  protected:
     std::string folder = makeScratchFolder(testName());
 };
 
@@ -169,7 +161,9 @@ TEST_F(DiskFiles, ReadLinesEndsLinesAtCrOrLf) {
         {"a\r\r\nb", {"a", "", "b"}},
         {"\n", {""}},
         {"", {}},
-        {"a\x1a" "b\nc", {"a"}},
+        {"a\x1a"
+         "b\nc",
+         {"a"}},
         {"C:\\Users\\Public\\obj 1\nC:/x/obj2", {"C:\\Users\\Public\\obj 1", "C:/x/obj2"}},
     };
     for (const Case& c : cases) {
@@ -188,8 +182,8 @@ TEST_F(DiskFiles, ReadLinesAcrossBlocksAndLongLines) {
     writeBytes(folder + "list.txt", bytes);
     TextList lines;
     ASSERT_TRUE(MVDiskServer::readLines((folder + "list.txt").c_str(), lines));
-    EXPECT_EQ(strings(lines), (std::vector<std::string>{std::string(65535, 'x'),
-                                                        std::string(200000, 'y'), "z"}));
+    EXPECT_EQ(strings(lines),
+              (std::vector<std::string>{std::string(65535, 'x'), std::string(200000, 'y'), "z"}));
 }
 
 TEST_F(DiskFiles, ReadLinesOfAMissingFileLeavesTheList) {
@@ -206,11 +200,13 @@ TEST_F(DiskFiles, CopyFileCopiesEveryByte) {
         bytes += static_cast<char>((i * 131 + i / 7) & 0xFF);
     bytes += "\r\n\x1a\n";
     writeBytes(folder + "source.bin", bytes);
-    EXPECT_TRUE(MVDiskServer::copyFile((folder + "source.bin").c_str(), (folder + "target.bin").c_str()));
+    EXPECT_TRUE(
+        MVDiskServer::copyFile((folder + "source.bin").c_str(), (folder + "target.bin").c_str()));
     EXPECT_EQ(readBytes(folder + "target.bin"), bytes);
 
     writeBytes(folder + "empty.bin", "");
-    EXPECT_TRUE(MVDiskServer::copyFile((folder + "empty.bin").c_str(), (folder + "target.bin").c_str()));
+    EXPECT_TRUE(
+        MVDiskServer::copyFile((folder + "empty.bin").c_str(), (folder + "target.bin").c_str()));
     EXPECT_TRUE(pathExists(folder + "target.bin"));
     EXPECT_EQ(readBytes(folder + "target.bin"), "");
     EXPECT_FALSE(pathExists(folder + "target.bin.qevtmp"));
@@ -218,7 +214,8 @@ TEST_F(DiskFiles, CopyFileCopiesEveryByte) {
 
 TEST_F(DiskFiles, CopyFileFailuresLeaveNoTarget) {
     writeBytes(folder + "source.txt", "new");
-    EXPECT_FALSE(MVDiskServer::copyFile((folder + "missing.txt").c_str(), (folder + "t.txt").c_str()));
+    EXPECT_FALSE(
+        MVDiskServer::copyFile((folder + "missing.txt").c_str(), (folder + "t.txt").c_str()));
     EXPECT_FALSE(pathExists(folder + "t.txt"));
 
     // No folder is made for the target.
@@ -228,15 +225,18 @@ TEST_F(DiskFiles, CopyFileFailuresLeaveNoTarget) {
 
     // A folder in the target's place is not replaced.
     makeScratchFolder(testName() + "/busy");
-    EXPECT_FALSE(MVDiskServer::copyFile((folder + "source.txt").c_str(), (folder + "busy").c_str()));
+    EXPECT_FALSE(
+        MVDiskServer::copyFile((folder + "source.txt").c_str(), (folder + "busy").c_str()));
     EXPECT_TRUE(MVDiskServer::isDirectory((folder + "busy").c_str()));
     EXPECT_FALSE(pathExists(folder + "busy.qevtmp"));
 
     // A missing source leaves an existing target as it was.
     writeBytes(folder + "t.txt", "old");
-    EXPECT_FALSE(MVDiskServer::copyFile((folder + "missing.txt").c_str(), (folder + "t.txt").c_str()));
+    EXPECT_FALSE(
+        MVDiskServer::copyFile((folder + "missing.txt").c_str(), (folder + "t.txt").c_str()));
     EXPECT_EQ(readBytes(folder + "t.txt"), "old");
-    EXPECT_TRUE(MVDiskServer::copyFile((folder + "source.txt").c_str(), (folder + "t.txt").c_str()));
+    EXPECT_TRUE(
+        MVDiskServer::copyFile((folder + "source.txt").c_str(), (folder + "t.txt").c_str()));
     EXPECT_EQ(readBytes(folder + "t.txt"), "new");
 }
 
@@ -252,7 +252,9 @@ TEST_F(DiskFiles, MakeUniqueFileNameCountsPastExistingFiles) {
     struct Case {
         const char* existing;
         const char* expected;
-    } cases[] = {{"a19.txt", "a20.txt"}, {"99.txt", "100.txt"}, {"file9", "file10"},
+    } cases[] = {{"a19.txt", "a20.txt"},
+                 {"99.txt", "100.txt"},
+                 {"file9", "file10"},
                  {"v1.2/name", "v1.2/name1"}};
     makeScratchFolder(testName() + "/v1.2");
     for (const Case& c : cases) {
@@ -285,7 +287,7 @@ TEST(DiskEnvironment, ReadsAtMost260Characters) {
 }
 
 class ProgramFiles : public ::testing::Test {
-protected:
+  protected:
     const char* names[3] = {"PROGRAMW6432", "PROGRAMFILES", "PROGRAMFILES(X86)"};
     std::string saved[3];
     void SetUp() override {

@@ -2,6 +2,7 @@
 // recursive file search in the listing's own order, executable information
 // and copying onto a target that cannot be replaced.
 #include "DiskServer.h"
+#include "DiskTestHelpers.h"
 #include "TestFiles.h"
 #include "WinTestSupport.h"
 
@@ -14,15 +15,6 @@
 #include <vector>
 
 namespace {
-
-std::string testName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
-
-std::vector<std::string> strings(const TextList& list) {
-    std::vector<std::string> out;
-    for (const TextString& s : list)
-        out.emplace_back(s.text());
-    return out;
-}
 
 // Makes folders and empty files below root; names ending in '/' are folders.
 void makeTree(const std::string& root, const std::vector<std::string>& entries) {
@@ -73,16 +65,16 @@ void gatherAll(std::vector<std::string>& out, const std::string& folder, const s
 }
 
 class FindFiles : public ::testing::Test {
-protected:
+  protected:
     // Scratch folder without its trailing separator, as callers pass it.
     std::string root = makeScratchFolder(testName());
     void SetUp() override { root.pop_back(); }
 };
 
 TEST_F(FindFiles, GathersEverythingInPreOrderOfTheListing) {
-    makeTree(root + "\\", {"w.txt", "A/a.txt", "A/AA/aa.txt", "A/AA/AAA/AAAA/aaaa.txt",
-                           "B/b.txt", "B/BB/BBB/bbb.txt", "B/BB/BBB/BBBB/BBBBB/bbbbb.txt",
-                           "C/c.dat", "C/x.txt/inner.txt", "D/", "E/e1.txt", "E/e2.txt"});
+    makeTree(root + "\\", {"w.txt", "A/a.txt", "A/AA/aa.txt", "A/AA/AAA/AAAA/aaaa.txt", "B/b.txt",
+                           "B/BB/BBB/bbb.txt", "B/BB/BBB/BBBB/BBBBB/bbbbb.txt", "C/c.dat",
+                           "C/x.txt/inner.txt", "D/", "E/e1.txt", "E/e2.txt"});
     const size_t expectedCount[] = {1, 6, 8, 9, 10};
     for (int depth = 0; depth <= 4; ++depth) {
         SCOPED_TRACE(depth);
@@ -195,8 +187,8 @@ TEST(DiskWindows, CopyOntoATargetThatCannotBeReplaced) {
 
     // A new target nobody may write beside: no file is left behind.
     const std::string fresh = folder + "fresh.dll";
-    HANDLE blocker = CreateFileA((fresh + ".qevtmp").c_str(), GENERIC_WRITE, 0, nullptr,
-                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE blocker = CreateFileA((fresh + ".qevtmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(blocker, INVALID_HANDLE_VALUE);
     EXPECT_FALSE(MVDiskServer::copyFile(source.c_str(), fresh.c_str()));
     CloseHandle(blocker);
@@ -212,7 +204,9 @@ TEST(DiskWindows, CopyOntoATargetThatCannotBeReplaced) {
     EXPECT_FALSE(pathExists(fresh));
 }
 
-std::string fixture(const char* name) { return binFolder() + "exeinfo\\" + name; }
+std::string fixture(const char* name) {
+    return binFolder() + "exeinfo\\" + name;
+}
 
 TEST(ExeInfo, BitnessAndProductVersion) {
     struct Case {

@@ -1,9 +1,9 @@
 // The timed log, byte for byte, with the clock under the test's control.
 // The log is one state per process: the first test runs before anything
 // set a path or started the clock (tests run in the order written here).
+#include "LogFile.h"
 #include "Clock.h"
 #include "DiskServer.h"
-#include "LogFile.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +13,12 @@
 namespace {
 
 int64_t fakeNow = 0;
-int64_t fakeClock() { return fakeNow; }
+int64_t fakeClock() {
+    return fakeNow;
+}
 
 class Log : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         previous = setClockSource(fakeClock);
         fakeNow = 5000;
@@ -106,8 +108,8 @@ TEST_F(Log, ALongLineIsCutAt2047Characters) {
     logIndent(5000);
     logPrintf("lost behind the blanks");
     setLogIndent(0);
-    expected = "0.0s: " + std::string(kMaxLogLineChars - 6, 'y') + "\r\n" + "0.0s: " +
-               std::string(kMaxLogLineChars - 6, ' ') + "\r\n";
+    expected = "0.0s: " + std::string(kMaxLogLineChars - 6, 'y') + "\r\n" +
+               "0.0s: " + std::string(kMaxLogLineChars - 6, ' ') + "\r\n";
     EXPECT_EQ(readBytes(file), expected);
 
     // Line ends within a cut line become CR LF after the cut.

@@ -37,19 +37,24 @@ template <typename Done> bool pumpUntil(Done done, int timeoutMs = 5000) {
 
 std::string windowText(HWND window) {
     std::string text(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-    text.resize(static_cast<size_t>(GetWindowTextA(window, &text[0], static_cast<int>(text.size()))));
+    text.resize(
+        static_cast<size_t>(GetWindowTextA(window, &text[0], static_cast<int>(text.size()))));
     return text;
 }
 
-std::string shown() { return windowText(LogWindow::instance().editWindow()); }
+std::string shown() {
+    return windowText(LogWindow::instance().editWindow());
+}
 
-void command(WORD id) { PostMessageA(LogWindow::instance().mainWindow(), WM_COMMAND, id, 0); }
+void command(WORD id) {
+    PostMessageA(LogWindow::instance().mainWindow(), WM_COMMAND, id, 0);
+}
 
 // Answers the file dialog that the window opens on this process's thread:
 // types the path into its file name box and presses OK. Cancels a dialog
 // it cannot fill, so the window's thread never stays blocked.
 class FileDialogAnswer {
-public:
+  public:
     explicit FileDialogAnswer(std::string path)
         : thread_([this, path] { answered_ = answer(path); }) {}
     ~FileDialogAnswer() {
@@ -62,7 +67,7 @@ public:
         return answered_;
     }
 
-private:
+  private:
     static BOOL CALLBACK matchDialog(HWND window, LPARAM found) {
         char name[32] = "";
         DWORD process = 0;

@@ -112,8 +112,8 @@ bool isDotEntry(const char* name) {
 
 } // namespace
 
-bool MVDiskServer::findFiles(TextList& results, const TextString& pattern,
-                             const TextString& folder, int depth, int stopAtFirst) {
+bool MVDiskServer::findFiles(TextList& results, const TextString& pattern, const TextString& folder,
+                             int depth, int stopAtFirst) {
     const TextString prefix = folder + "\\";
     bool found = false;
     listEntries(prefix + pattern, [&](const WIN32_FIND_DATAA& entry) {

@@ -14,7 +14,7 @@
 extern const char kLogWindowClass[];
 
 class LogWindow {
-public:
+  public:
     // Creates the window on the first call, shown and enabled.
     static LogWindow& instance();
 
@@ -34,7 +34,7 @@ public:
     LogWindow(const LogWindow&) = delete;
     LogWindow& operator=(const LogWindow&) = delete;
 
-private:
+  private:
     LogWindow();
     void create();
     friend LRESULT CALLBACK logWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

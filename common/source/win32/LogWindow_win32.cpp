@@ -74,7 +74,8 @@ void saveView(HWND owner, HWND edit) {
         return;
     try {
         std::string text(static_cast<size_t>(GetWindowTextLengthA(edit)) + 1, '\0');
-        text.resize(static_cast<size_t>(GetWindowTextA(edit, &text[0], static_cast<int>(text.size()))));
+        text.resize(
+            static_cast<size_t>(GetWindowTextA(edit, &text[0], static_cast<int>(text.size()))));
         AtomicFileWriter writer(path);
         writer.write(text.data(), text.size());
         writer.commit();
@@ -183,7 +184,9 @@ void LogWindow::show(bool visible) {
         ShowWindow(mainWindow_, visible ? SW_SHOW : SW_HIDE);
 }
 
-void LogWindow::setEnabled(bool enabled) { enabled_ = enabled; }
+void LogWindow::setEnabled(bool enabled) {
+    enabled_ = enabled;
+}
 
 void LogWindow::appendLine(const TextString& line) {
     if (!enabled_)
