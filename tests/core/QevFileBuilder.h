@@ -29,7 +29,7 @@ std::string int32Bytes(std::initializer_list<int32_t> values);
 std::string floatBytes(std::initializer_list<float> values);
 
 class QevFileBuilder {
-public:
+  public:
     // The 32-byte header: magic then zero bytes.
     explicit QevFileBuilder(const char* magic = "Qevb");
 
@@ -45,6 +45,6 @@ public:
     size_t size() const { return bytes_.size(); }
     const std::string& str() const { return bytes_; }
 
-private:
+  private:
     std::string bytes_;
 };

@@ -20,14 +20,23 @@ int32_t getInt(const unsigned char* p) {
     return v;
 }
 
-void setInt(unsigned char* p, int32_t v) { memcpy(p, &v, 4); }
+void setInt(unsigned char* p, int32_t v) {
+    memcpy(p, &v, 4);
+}
 
 int elementSize(int32_t tag) {
     switch (tag) {
-    case 10001: case 20003: return 12;
-    case 20001: case 20002: return 16;
-    case 25001: case 25002: return 32;
-    default: return 0;
+    case 10001:
+    case 20003:
+        return 12;
+    case 20001:
+    case 20002:
+        return 16;
+    case 25001:
+    case 25002:
+        return 32;
+    default:
+        return 0;
     }
 }
 
@@ -68,7 +77,8 @@ void reverse(const Block& faces, const Block& uvs) {
             int32_t b = getInt(f + 4), c = getInt(f + 8);
             setInt(f + 4, c);
             setInt(f + 8, b);
-            if (uv) swapPair(uv, 1, 2);
+            if (uv)
+                swapPair(uv, 1, 2);
             continue;
         }
         unsigned char* f = faces.data + 16 * i;
@@ -77,11 +87,13 @@ void reverse(const Block& faces, const Block& uvs) {
         if (quad) {
             setInt(f + 4, d);
             setInt(f + 12, b);
-            if (uv) swapPair(uv, 1, 3);
+            if (uv)
+                swapPair(uv, 1, 3);
         } else if (faces.tag == 20001) {
             setInt(f + 4, c);
             setInt(f + 8, b);
-            if (uv) swapPair(uv, 1, 2);
+            if (uv)
+                swapPair(uv, 1, 2);
         } else {
             setInt(f + 4, c);
             setInt(f + 8, b);
@@ -118,9 +130,12 @@ std::optional<std::string> referenceQevRewrite(const std::string& file,
         int64_t bytes = count * elementSize(tag);
         if (elementSize(tag) && count >= 0 && 16 + bytes <= blockSize && at + 16 + bytes <= size) {
             Block found{&data[at + 16], count, tag};
-            if (tag == 10001) vertices = found;
-            else if (tag / 10000 == 2 && tag < 25000) faces = found;
-            else uvs = found;
+            if (tag == 10001)
+                vertices = found;
+            else if (tag / 10000 == 2 && tag < 25000)
+                faces = found;
+            else
+                uvs = found;
         }
         at += blockSize;
     }

@@ -1,5 +1,5 @@
-#include "QevFileBuilder.h"
 #include "QevRewrite.h"
+#include "QevFileBuilder.h"
 #include "QevRewriteReference.h"
 #include "TestFiles.h"
 
@@ -98,10 +98,12 @@ TEST(QevRewrite, ExportFlipXMirrorsAboutTheScaledOffsetAndImportUndoesIt) {
             floatBytes({c.x0, 0, 0, 2 * p - 1, 2, 3, 2 * p + 1, 4, 8, 2 * p - 2.5f, 0.5f, -3}),
             reversedFaces, reversedUVs);
         const std::string path = makeScratchFolder("qev-flip-x") + "mesh.qev";
-        const Outcome exported = rewriteIn(path, kOriginal, exportWith(EXPORT_FLIP_X, c.scale, 1, 2, 3));
+        const Outcome exported =
+            rewriteIn(path, kOriginal, exportWith(EXPORT_FLIP_X, c.scale, 1, 2, 3));
         EXPECT_TRUE(exported.ok);
         EXPECT_EQ(exported.bytes, flipped);
-        const bool imported = rewriteQevFile(path.c_str(), importWith(IMPORT_FLIP_X, c.scale, 1, 2, 3));
+        const bool imported =
+            rewriteQevFile(path.c_str(), importWith(IMPORT_FLIP_X, c.scale, 1, 2, 3));
         EXPECT_TRUE(imported);
         EXPECT_EQ(readBytes(path), kOriginal);
         EXPECT_FALSE(pathExists(path + ".qevtmp"));
@@ -170,13 +172,14 @@ TEST(QevRewrite, EveryFaceBlockKindReversesWithItsUVs) {
         std::string reversedUVs;
     } cases[] = {
         {"faces", FACES, UVS, int32Bytes({0, 1, 2, 3, 0, 1, 2, -1}),
-         int32Bytes({0, 3, 2, 1, 0, 2, 1, -1}), uvPairs(0, {0, 3, 2, 1}) + uvPairs(1, {0, 2, 1, 3})},
+         int32Bytes({0, 3, 2, 1, 0, 2, 1, -1}),
+         uvPairs(0, {0, 3, 2, 1}) + uvPairs(1, {0, 2, 1, 3})},
         {"faces B", FACES_B, UVS, int32Bytes({0, 1, 2, 3, 0, 1, 2, 2}),
          int32Bytes({0, 3, 2, 1, 0, 2, 1, 1}), uvPairs(0, {0, 3, 2, 1}) + uvPairs(1, {0, 2, 1, 1})},
         {"faces B, UVs B", FACES_B, UVS_B, int32Bytes({3, 2, 1, 1, 2, 3, 0, 0}),
          int32Bytes({3, 1, 2, 2, 2, 0, 3, 3}), uvPairs(0, {0, 2, 1, 1}) + uvPairs(1, {0, 2, 1, 1})},
-        {"triangles", TRIANGLES, UVS, int32Bytes({0, 1, 2, 3, 2, 1}), int32Bytes({0, 2, 1, 3, 1, 2}),
-         uvPairs(0, {0, 2, 1, 3}) + uvPairs(1, {0, 2, 1, 3})},
+        {"triangles", TRIANGLES, UVS, int32Bytes({0, 1, 2, 3, 2, 1}),
+         int32Bytes({0, 2, 1, 3, 1, 2}), uvPairs(0, {0, 2, 1, 3}) + uvPairs(1, {0, 2, 1, 3})},
         {"triangles, UVs B", TRIANGLES, UVS_B, int32Bytes({0, 1, 2, 3, 2, 1}),
          int32Bytes({0, 2, 1, 3, 1, 2}), uvPairs(0, {0, 2, 1, 3}) + uvPairs(1, {0, 2, 1, 3})},
     };
@@ -275,13 +278,14 @@ TEST(QevRewrite, HostileSizesAndCountsLeaveTheFileAsItWas) {
         std::string file;
     } cases[] = {
         {"negative count", QevFileBuilder().block(VERTICES, -1, vertex).str()},
-        {"count past the block", QevFileBuilder().block(VERTICES, 2, vertex).block(POLYGROUPS, 2, vertex).str()},
+        {"count past the block",
+         QevFileBuilder().block(VERTICES, 2, vertex).block(POLYGROUPS, 2, vertex).str()},
         {"count * 12 wraps in 32 bits",
          QevFileBuilder().block(VERTICES, 0x15555556, vertex + vertex).end().str()},
         {"count * 16 wraps in 32 bits",
          QevFileBuilder().block(FACES, 0x10000001, quad + quad).block(UVS, 1, uv).end().str()},
         {"count * 32 wraps in 32 bits",
-         QevFileBuilder().block(FACES, 1, quad).block(UVS, 0x08000001, uv).end().str() },
+         QevFileBuilder().block(FACES, 1, quad).block(UVS, 0x08000001, uv).end().str()},
         {"size past the file", QevFileBuilder().rawBlock(VERTICES, 0x7FFFFFF0, 3, vertex).str()},
         {"size below 16 stops the walk",
          QevFileBuilder().rawBlock(OBJECT_NAME, 12, 0, "").block(VERTICES, 1, vertex).str()},
@@ -291,17 +295,20 @@ TEST(QevRewrite, HostileSizesAndCountsLeaveTheFileAsItWas) {
          QevFileBuilder().rawBlock(POLYGROUPS, 0, 0, "").block(VERTICES, 1, vertex).str()},
         {"size reaching into the next block",
          QevFileBuilder().rawBlock(VERTICES, 16 + 12, 2, vertex + vertex).str()},
-        {"truncated vertex data", QevFileBuilder().block(VERTICES, 1, vertex).str().substr(0, 32 + 20)},
+        {"truncated vertex data",
+         QevFileBuilder().block(VERTICES, 1, vertex).str().substr(0, 32 + 20)},
         {"size overruns past 2 GB",
          QevFileBuilder().rawBlock(POLYGROUPS, 0x7FFFFFFF, 0, "").block(VERTICES, 1, vertex).str()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Outcome out = rewrite(c.file, exportWith(EXPORT_FLIP_X | EXPORT_SWITCH_YZ, 1, 1, 2, 3), 96);
+        const Outcome out =
+            rewrite(c.file, exportWith(EXPORT_FLIP_X | EXPORT_SWITCH_YZ, 1, 1, 2, 3), 96);
         EXPECT_TRUE(out.ok);
         EXPECT_EQ(out.bytes, c.file);
-        EXPECT_EQ(referenceQevRewrite(c.file, exportWith(EXPORT_FLIP_X | EXPORT_SWITCH_YZ, 1, 1, 2, 3)),
-                  c.file);
+        EXPECT_EQ(
+            referenceQevRewrite(c.file, exportWith(EXPORT_FLIP_X | EXPORT_SWITCH_YZ, 1, 1, 2, 3)),
+            c.file);
     }
 }
 
@@ -337,13 +344,17 @@ TEST(QevRewrite, AReadOnlyMeshIsNotReplaced) {
 std::string randomBlockPayload(std::mt19937& rng, int32_t tag, int32_t count) {
     auto pick = [&](int n) { return int32_t(rng() % uint32_t(n)); };
     std::string payload;
-    const int perElement = tag == VERTICES || tag == TRIANGLES ? 3 : tag == UVS || tag == UVS_B ? 8 : 4;
+    const int perElement = tag == VERTICES || tag == TRIANGLES ? 3
+                           : tag == UVS || tag == UVS_B        ? 8
+                                                               : 4;
     for (int32_t i = 0; i < count * perElement; ++i) {
         const int slot = i % perElement;
         if (tag == FACES || tag == FACES_B || tag == TRIANGLES) {
             int32_t index = pick(6);
             if (slot == 3 && pick(3) == 0)
-                index = tag == FACES ? -1 : int32_t(payload.size() >= 4 ? payload[payload.size() - 4] : 0);
+                index = tag == FACES
+                            ? -1
+                            : int32_t(payload.size() >= 4 ? payload[payload.size() - 4] : 0);
             payload += int32Bytes({index});
         } else if (pick(20) == 0) {
             payload += int32Bytes({int32_t(rng())}); // any bits: NaN, infinity, denormal
@@ -355,7 +366,7 @@ std::string randomBlockPayload(std::mt19937& rng, int32_t tag, int32_t count) {
 }
 
 std::string randomQevFile(std::mt19937& rng) {
-    static const int32_t tags[] = {VERTICES, FACES,      FACES_B,     TRIANGLES,       UVS,
+    static const int32_t tags[] = {VERTICES, FACES,      FACES_B,     TRIANGLES,        UVS,
                                    UVS_B,    POLYGROUPS, TEXTURE_MAP, DISPLACEMENT_MAP, 31337};
     static const char* magics[] = {"Qevb", "QEVB", "qeVb"};
     auto pick = [&](int n) { return int32_t(rng() % uint32_t(n)); };
@@ -365,12 +376,25 @@ std::string randomQevFile(std::mt19937& rng) {
         int32_t count = pick(40);
         const std::string payload = randomBlockPayload(rng, tag, count);
         switch (pick(12)) {
-        case 0: count = -pick(3) - 1; break;
-        case 1: count += 1 + pick(3); break;
-        case 2: count = 0x15555556; break;
-        case 3: file.rawBlock(tag, int32_t(16 + payload.size() + pick(7)), count, payload + std::string(6, '\x7f')); continue;
-        case 4: file.rawBlock(tag, pick(16), count, payload); continue;
-        case 5: file.rawBlock(tag, 1 << 30, count, payload); continue;
+        case 0:
+            count = -pick(3) - 1;
+            break;
+        case 1:
+            count += 1 + pick(3);
+            break;
+        case 2:
+            count = 0x15555556;
+            break;
+        case 3:
+            file.rawBlock(tag, int32_t(16 + payload.size() + pick(7)), count,
+                          payload + std::string(6, '\x7f'));
+            continue;
+        case 4:
+            file.rawBlock(tag, pick(16), count, payload);
+            continue;
+        case 5:
+            file.rawBlock(tag, 1 << 30, count, payload);
+            continue;
         }
         file.block(tag, count, payload);
     }

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <utility>
 
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the file's values are copied as they lie");
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
+              "the file's values are copied as they lie");
 
 namespace {
 

@@ -167,8 +167,7 @@ bool rewriteQevFile(const TextString& path, const QevRewriteSettings& settings) 
     return rewriteQevFile(path, settings, kQevRewriteChunkBytes);
 }
 
-bool rewriteQevFile(const TextString& path, const QevRewriteSettings& settings,
-                    size_t chunkBytes) {
+bool rewriteQevFile(const TextString& path, const QevRewriteSettings& settings, size_t chunkBytes) {
     try {
         return rewrite(path, settings, chunkBytes);
     } catch (...) {

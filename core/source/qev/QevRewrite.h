@@ -46,5 +46,4 @@ bool rewriteQevFile(const TextString& path, const QevRewriteSettings& settings);
 
 // The same with a buffer of chunkBytes, rounded down to whole elements of
 // every kind (at least 96 bytes); tests use small ones to move chunk edges.
-bool rewriteQevFile(const TextString& path, const QevRewriteSettings& settings,
-                    size_t chunkBytes);
+bool rewriteQevFile(const TextString& path, const QevRewriteSettings& settings, size_t chunkBytes);
