@@ -35,8 +35,10 @@ struct WeldKey {
     int32_t index;
 };
 
-constexpr int digitBits = 11;
-constexpr int digitsPerKey = 3; // 11 + 11 + 10 bits
+// Byte digits: twelve passes, each with a histogram small enough to stay in
+// the first-level cache (wider digits measured slower on large meshes).
+constexpr int digitBits = 8;
+constexpr int digitsPerKey = 4;
 constexpr int passes = 3 * digitsPerKey;
 constexpr uint32_t buckets = 1u << digitBits;
 
@@ -45,15 +47,12 @@ inline uint32_t digit(const WeldKey& e, int d) {
     return (e.key[2 - d / digitsPerKey] >> (digitBits * (d % digitsPerKey))) & (buckets - 1);
 }
 
-// Stable LSD radix sort: equal positions keep their ascending index order.
-// Returns the buffer that holds the result.
-WeldKey* radixSort(WeldKey* items, WeldKey* spare, size_t n) {
-    std::unique_ptr<uint32_t[]> counts(new uint32_t[passes * buckets]());
-    for (size_t i = 0; i < n; ++i)
-        for (int d = 0; d < passes; ++d)
-            ++counts[d * buckets + digit(items[i], d)];
+// Stable LSD radix sort over the histograms counted while the keys were
+// made: equal positions keep their ascending index order. Returns the
+// buffer that holds the result.
+WeldKey* radixSort(WeldKey* items, WeldKey* spare, size_t n, uint32_t* counts) {
     for (int d = 0; d < passes; ++d) {
-        uint32_t* count = &counts[d * buckets];
+        uint32_t* count = counts + d * buckets;
         if (count[digit(items[0], d)] == n)
             continue; // every item has the same digit here
         uint32_t sum = 0;
@@ -80,11 +79,16 @@ int groupVertices(const MVArray<MVVec3>& vertices, int32_t* toNewVertex) {
     const size_t n = static_cast<size_t>(vertices.size());
     std::unique_ptr<WeldKey[]> items(new WeldKey[n]);
     std::unique_ptr<WeldKey[]> spare(new WeldKey[n]);
+    std::unique_ptr<uint32_t[]> counts(new uint32_t[passes * buckets]());
     const MVVec3* v = vertices.data();
-    for (size_t i = 0; i < n; ++i)
-        items[i] = WeldKey{{sortKey(v[i].x()), sortKey(v[i].y()), sortKey(v[i].z())},
-                           static_cast<int32_t>(i)};
-    const WeldKey* sorted = radixSort(items.get(), spare.get(), n);
+    for (size_t i = 0; i < n; ++i) {
+        const WeldKey e{{sortKey(v[i].x()), sortKey(v[i].y()), sortKey(v[i].z())},
+                        static_cast<int32_t>(i)};
+        items[i] = e;
+        for (int d = 0; d < passes; ++d)
+            ++counts[d * buckets + digit(e, d)];
+    }
+    const WeldKey* sorted = radixSort(items.get(), spare.get(), n, counts.get());
     int32_t group = -1;
     for (size_t s = 0; s < n; ++s) {
         if (s == 0 || !samePosition(sorted[s], sorted[s - 1]))
