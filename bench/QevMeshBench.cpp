@@ -158,8 +158,12 @@ MVQevMesh fan(int corners) {
     return mesh;
 }
 
+// Files live in memory (/dev/shm) where it exists, so that both sides
+// measure the code and the page cache rather than the disk's write-back.
 std::string scratch(const char* name) {
-    return "/tmp/qev-bench-" + std::to_string(static_cast<long>(getpid())) + "-" + name;
+    const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    return std::string(folder) + "/qev-bench-" + std::to_string(static_cast<long>(getpid())) +
+           "-" + name;
 }
 
 struct ScratchFiles {

@@ -282,7 +282,7 @@ void MVBoolArray::removeBit(int i) {
 
 // --- ranges and lists ------------------------------------------------------
 
-void MVBoolArray::setRange(int start, int n) {
+void MVBoolArray::fillRange(int start, int n, bool value) {
     if (start < 0)
         return;
     if (n < 1)
@@ -293,22 +293,12 @@ void MVBoolArray::setRange(int start, int n) {
     if (stop > count_)
         resize(static_cast<int>(stop), false);
     for (int i = start; i < stop; ++i)
-        set(i);
+        setValue(i, value);
 }
 
-void MVBoolArray::clearRange(int start, int n) {
-    if (start < 0)
-        return;
-    if (n < 1)
-        n = 1;
-    const int64_t stop = static_cast<int64_t>(start) + n;
-    if (stop > INT32_MAX)
-        return;
-    if (stop > count_)
-        resize(static_cast<int>(stop), false);
-    for (int i = start; i < stop; ++i)
-        unset(i);
-}
+void MVBoolArray::setRange(int start, int n) { fillRange(start, n, true); }
+
+void MVBoolArray::clearRange(int start, int n) { fillRange(start, n, false); }
 
 namespace {
 
@@ -418,7 +408,7 @@ void copyBits(uint8_t* target, const uint8_t* source, int from, int to) {
 
 } // namespace
 
-void MVBoolArray::orWith(const MVBoolArray& other) {
+template <class Op> void MVBoolArray::combineGrowing(const MVBoolArray& other, Op op) {
     if (other.count_ == 0)
         return;
     const int common = count_ < other.count_ ? count_ : other.count_;
@@ -428,20 +418,15 @@ void MVBoolArray::orWith(const MVBoolArray& other) {
         copyBits(data_, other.data_, count_, other.count_);
         count_ = other.count_;
     }
-    combine(other, common, [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a | b); });
+    combine(other, common, op);
+}
+
+void MVBoolArray::orWith(const MVBoolArray& other) {
+    combineGrowing(other, [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a | b); });
 }
 
 void MVBoolArray::xorWith(const MVBoolArray& other) {
-    if (other.count_ == 0)
-        return;
-    const int common = count_ < other.count_ ? count_ : other.count_;
-    if (other.count_ > count_) {
-        if (capacity() < other.count_)
-            growKeeping(other.count_);
-        copyBits(data_, other.data_, count_, other.count_);
-        count_ = other.count_;
-    }
-    combine(other, common, [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a ^ b); });
+    combineGrowing(other, [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a ^ b); });
 }
 
 void MVBoolArray::andWith(const MVBoolArray& other) {

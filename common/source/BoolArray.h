@@ -109,6 +109,9 @@ class MVBoolArray {
     void growKeeping(int n);
     // Applies op to this and other over the bits [0, n) in place.
     template <class Op> void combine(const MVBoolArray& other, int n, Op op);
+    // Over the shorter count this op other; above it the longer one's bits.
+    template <class Op> void combineGrowing(const MVBoolArray& other, Op op);
+    void fillRange(int start, int n, bool value);
     void getIndices(bool value, MVArray<int32_t>& out) const;
 
     uint8_t* data_;

@@ -220,14 +220,22 @@ TextString TextString::substring(int from, int to) const {
     return result;
 }
 
-TextString TextString::format(const char* fmt, ...) {
-    char buffer[512];
+namespace {
+
+// vsnprintf always terminates inside the buffer and cuts what is longer.
+void formatInto(char (&buffer)[512], const char* fmt, va_list args) {
     buffer[0] = '\0';
-    va_list args;
-    va_start(args, fmt);
-    // vsnprintf always terminates inside the buffer and cuts what is longer.
     if (fmt)
         vsnprintf(buffer, sizeof buffer, fmt, args);
+}
+
+} // namespace
+
+TextString TextString::format(const char* fmt, ...) {
+    char buffer[512];
+    va_list args;
+    va_start(args, fmt);
+    formatInto(buffer, fmt, args);
     va_end(args);
     return TextString(buffer);
 }
@@ -458,11 +466,9 @@ TextString TextString::fromInt(int value) {
 
 void TextString::formatInPlace(const char* fmt, ...) {
     char text[512];
-    text[0] = '\0';
     va_list args;
     va_start(args, fmt);
-    if (fmt)
-        vsnprintf(text, sizeof text, fmt, args);
+    formatInto(text, fmt, args);
     va_end(args);
     set(text);
 }

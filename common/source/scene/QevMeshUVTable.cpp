@@ -63,33 +63,34 @@ bool hasNaN(const MVUV& uv) {
 
 // Open addressing over (uv key -> id); an entry counts only while its stamp
 // is the current vertex, so the table is never cleared between vertices.
+// Key, id and stamp share one entry: one cache line per probe.
 struct UVHash {
-    std::vector<uint64_t> keys;
-    std::vector<int32_t> ids;
-    std::vector<int32_t> stamps;
+    struct Entry {
+        uint64_t key;
+        int32_t id;
+        int32_t stamp;
+    };
+    std::vector<Entry> entries;
     uint32_t mask = 0;
 
     explicit UVHash(int32_t largestDegree) {
         uint32_t size = 16;
         while (size < 2u * static_cast<uint32_t>(largestDegree))
             size *= 2;
-        keys.resize(size);
-        ids.resize(size);
-        stamps.assign(size, -1);
+        entries.assign(size, Entry{0, 0, -1});
         mask = size - 1;
     }
     // The id stored for key at this vertex, or -1 after storing id for it.
     int32_t findOrAdd(uint64_t key, int32_t vertex, int32_t id) {
-        uint64_t h = key * 0x9E3779B97F4A7C15ull;
+        const uint64_t h = key * 0x9E3779B97F4A7C15ull;
         for (uint32_t i = static_cast<uint32_t>(h >> 32) & mask;; i = (i + 1) & mask) {
-            if (stamps[i] != vertex) {
-                stamps[i] = vertex;
-                keys[i] = key;
-                ids[i] = id;
+            Entry& e = entries[i];
+            if (e.stamp != vertex) {
+                e = Entry{key, id, vertex};
                 return -1;
             }
-            if (keys[i] == key)
-                return ids[i];
+            if (e.key == key)
+                return e.id;
         }
     }
 };
