@@ -162,8 +162,8 @@ MVQevMesh fan(int corners) {
 // measure the code and the page cache rather than the disk's write-back.
 std::string scratch(const char* name) {
     const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    return std::string(folder) + "/qev-bench-" + std::to_string(static_cast<long>(getpid())) +
-           "-" + name;
+    return std::string(folder) + "/qev-bench-" + std::to_string(static_cast<long>(getpid())) + "-" +
+           name;
 }
 
 struct ScratchFiles {
@@ -184,36 +184,54 @@ void reportFaces(benchmark::State& state, int64_t faces, double peakPerFace) {
 
 // --- load and save -----------------------------------------------------------
 
+// Reads the whole file into memory and writes it out again. fresh: into a
+// new buffer each time, as a reader must; otherwise into one kept buffer,
+// which spares the allocation and its page faults (the strictest baseline).
+void rawReadWrite(const ScratchFiles& files, std::unique_ptr<char[]>& kept, bool fresh) {
+    FILE* in = fopen(files.in.c_str(), "rb");
+    fseeko(in, 0, SEEK_END);
+    const size_t size = size_t(ftello(in));
+    fseeko(in, 0, SEEK_SET);
+    std::unique_ptr<char[]> buffer;
+    if (fresh || !kept)
+        buffer.reset(new char[size]);
+    char* bytes = buffer ? buffer.get() : kept.get();
+    benchmark::DoNotOptimize(fread(bytes, 1, size, in));
+    fclose(in);
+    FILE* out = fopen(files.out.c_str(), "wb");
+    benchmark::DoNotOptimize(fwrite(bytes, 1, size, out));
+    fclose(out);
+    if (!fresh && buffer)
+        kept.swap(buffer);
+}
+
 void BM_RawReadWrite(benchmark::State& state) {
     ScratchFiles files;
     const int64_t faces = quadGrid(state.range(0)).faceCount();
     quadGrid(state.range(0)).saveToQevFile(files.in.c_str(), true);
+    const bool fresh = state.range(1) != 0;
+    std::unique_ptr<char[]> kept;
+    rawReadWrite(files, kept, fresh); // warm-up
     PeakMeter meter;
-    for (auto _ : state) {
-        FILE* in = fopen(files.in.c_str(), "rb");
-        fseeko(in, 0, SEEK_END);
-        const size_t size = size_t(ftello(in));
-        fseeko(in, 0, SEEK_SET);
-        std::unique_ptr<char[]> bytes(new char[size]);
-        benchmark::DoNotOptimize(fread(bytes.get(), 1, size, in));
-        fclose(in);
-        FILE* out = fopen(files.out.c_str(), "wb");
-        benchmark::DoNotOptimize(fwrite(bytes.get(), 1, size, out));
-        fclose(out);
-    }
+    for (auto _ : state)
+        rawReadWrite(files, kept, fresh);
     reportFaces(state, faces, meter.perFace(faces));
+}
+
+bool loadSave(const ScratchFiles& files) {
+    MVQevMesh mesh;
+    return mesh.loadFromQevFile(files.in.c_str()) && mesh.saveToQevFile(files.out.c_str(), true);
 }
 
 void BM_LoadSave(benchmark::State& state) {
     ScratchFiles files;
     const int64_t faces = quadGrid(state.range(0)).faceCount();
     quadGrid(state.range(0)).saveToQevFile(files.in.c_str(), true);
+    loadSave(files); // warm-up
     PeakMeter meter;
-    for (auto _ : state) {
-        MVQevMesh mesh;
-        if (!mesh.loadFromQevFile(files.in.c_str()) || !mesh.saveToQevFile(files.out.c_str(), true))
+    for (auto _ : state)
+        if (!loadSave(files))
             state.SkipWithError("load or save failed");
-    }
     reportFaces(state, faces, meter.perFace(faces));
 }
 
@@ -302,7 +320,14 @@ void BM_UVTableFan(benchmark::State& state) {
 
 constexpr int64_t M = 1000000;
 
-BENCHMARK(BM_RawReadWrite)->Arg(M)->Arg(10 * M)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arguments: faces, fresh buffer.
+BENCHMARK(BM_RawReadWrite)
+    ->Args({M, 1})
+    ->Args({10 * M, 1})
+    ->Args({M, 0})
+    ->Args({10 * M, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_LoadSave)->Arg(M)->Arg(10 * M)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Arguments: faces, unwelded (one vertex per corner).
 BENCHMARK(BM_MergeEqualVertices)

@@ -82,8 +82,13 @@ struct UVHash {
     }
     // The id stored for key at this vertex, or -1 after storing id for it.
     int32_t findOrAdd(uint64_t key, int32_t vertex, int32_t id) {
-        const uint64_t h = key * 0x9E3779B97F4A7C15ull;
-        for (uint32_t i = static_cast<uint32_t>(h >> 32) & mask;; i = (i + 1) & mask) {
+        // Float bits are highly regular: mix every bit into the index.
+        uint64_t h = key ^ (key >> 33);
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 33;
+        h *= 0xc4ceb9fe1a85ec53ull;
+        h ^= h >> 33;
+        for (uint32_t i = static_cast<uint32_t>(h) & mask;; i = (i + 1) & mask) {
             Entry& e = entries[i];
             if (e.stamp != vertex) {
                 e = Entry{key, id, vertex};
@@ -98,17 +103,14 @@ struct UVHash {
 struct UVNumbering {
     const MVUV* uvs;
     int32_t* ids;
-    MVArray<MVUV>& table;
+    int32_t count = 0;
 
-    int32_t newId(int32_t slot) {
-        table.add(uvs[slot]); // the highest slot of a group gives the value
-        return table.size() - 1;
-    }
+    int32_t newId() { return count++; }
     void numberFew(const int32_t* slots, int32_t degree) {
         for (int32_t a = 0; a < degree; ++a) {
             if (ids[slots[a]] != -1)
                 continue;
-            const int32_t id = newId(slots[a]);
+            const int32_t id = newId();
             const MVUV& uv = uvs[slots[a]];
             ids[slots[a]] = id;
             for (int32_t b = a + 1; b < degree; ++b)
@@ -121,8 +123,8 @@ struct UVNumbering {
             const MVUV& uv = uvs[slots[a]];
             int32_t id = -1;
             if (!hasNaN(uv)) // a NaN equals nothing, not even itself
-                id = hash.findOrAdd(uvKey(uv), vertex, table.size());
-            ids[slots[a]] = id != -1 ? id : newId(slots[a]);
+                id = hash.findOrAdd(uvKey(uv), vertex, count);
+            ids[slots[a]] = id != -1 ? id : newId();
         }
     }
 };
@@ -136,7 +138,7 @@ MVArray<MVUV>& MVQevMesh::buildUVTable() {
     const size_t n = static_cast<size_t>(vertices.size());
     const CornerLists lists = gatherCorners(faceIndices.data(), c, n);
     cornerUVIndices.assign(static_cast<int>(c), -1);
-    UVNumbering numbering{cornerUVs.data(), cornerUVIndices.data(), uvTable};
+    UVNumbering numbering{cornerUVs.data(), cornerUVIndices.data()};
     std::unique_ptr<UVHash> hash;
     if (lists.largestDegree > smallDegree)
         hash.reset(new UVHash(lists.largestDegree));
@@ -148,5 +150,14 @@ MVArray<MVUV>& MVQevMesh::buildUVTable() {
         else
             numbering.numberMany(slots, degree, static_cast<int32_t>(v), *hash);
     }
+    // Sized once: growing it entry by entry would copy it over and over. The
+    // highest slot of each id gives its value.
+    uvTable.resizeForOverwrite(numbering.count);
+    MVUV* table = uvTable.data();
+    const int32_t* ids = cornerUVIndices.data();
+    const MVUV* uvs = cornerUVs.data();
+    for (size_t i = 0; i < c; ++i)
+        if (ids[i] != -1)
+            table[ids[i]] = uvs[i];
     return uvTable;
 }
