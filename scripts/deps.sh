@@ -16,3 +16,12 @@ if [ ${#missing[@]} -gt 0 ]; then
     $SUDO apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
+
+# Mesh core benchmarks: meshoptimizer is the welding peer (benchmark only,
+# never linked into a deliverable).
+if ! dpkg-query -W -f='${Status}' libmeshoptimizer-dev 2>/dev/null | grep -q "install ok installed"; then
+    SUDO=""
+    [ "$(id -u)" -eq 0 ] || SUDO=sudo
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq libmeshoptimizer-dev >/dev/null
+fi

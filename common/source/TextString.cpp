@@ -2,7 +2,9 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 const unsigned char caseTable[256] = {
 #define ROW(b)                                                                                     \
@@ -218,14 +220,22 @@ TextString TextString::substring(int from, int to) const {
     return result;
 }
 
-TextString TextString::format(const char* fmt, ...) {
-    char buffer[512];
+namespace {
+
+// vsnprintf always terminates inside the buffer and cuts what is longer.
+void formatInto(char (&buffer)[512], const char* fmt, va_list args) {
     buffer[0] = '\0';
-    va_list args;
-    va_start(args, fmt);
-    // vsnprintf always terminates inside the buffer and cuts what is longer.
     if (fmt)
         vsnprintf(buffer, sizeof buffer, fmt, args);
+}
+
+} // namespace
+
+TextString TextString::format(const char* fmt, ...) {
+    char buffer[512];
+    va_list args;
+    va_start(args, fmt);
+    formatInto(buffer, fmt, args);
     va_end(args);
     return TextString(buffer);
 }
@@ -256,4 +266,296 @@ int compareNoCaseN(const char* a, const char* b, int n) { return compareBytes(a,
 const TextString& emptyString() {
     static const TextString nullText;
     return nullText;
+}
+
+// --- Mesh-library extras -------------------------------------------------
+
+bool TextString::operator==(const TextString& other) const {
+    if (!data_ || !other.data_)
+        return data_ == other.data_;
+    return strcmp(data_, other.data_) == 0;
+}
+
+void TextString::truncate(int n) {
+    if (data_ && n >= 0 && n < length())
+        data_[n] = '\0';
+}
+
+void TextString::append(const TextString& other) {
+    *this = *this + other;
+}
+
+void TextString::swap(TextString& other) noexcept {
+    char* mine = data_;
+    data_ = other.data_;
+    other.data_ = mine;
+}
+
+int TextString::findFrom(const TextString& needle, int start, bool ignoreCase) const {
+    const int n = length();
+    const int m = needle.length();
+    if (m == 0 || m > n || start < 0)
+        return -1;
+    for (int p = start; p <= n - m; ++p)
+        if (equalBytes(data_ + p, needle.data_, m, ignoreCase))
+            return p;
+    return -1;
+}
+
+int TextString::reverseFind(const TextString& needle, bool ignoreCase) const {
+    return reverseFindBefore(needle, length(), ignoreCase);
+}
+
+int TextString::reverseFindBefore(const TextString& needle, int pos, bool ignoreCase) const {
+    const int n = length();
+    const int m = needle.length();
+    if (m == 0 || m > n || pos <= 0)
+        return -1;
+    for (int p = pos < n - m ? pos : n - m; p >= 0; --p)
+        if (equalBytes(data_ + p, needle.data_, m, ignoreCase))
+            return p;
+    return -1;
+}
+
+bool TextString::findBetween(const TextString& open, const TextString& close, int& start, int& end,
+                             bool ignoreCase) const {
+    if (isEmpty() || open.isEmpty() || close.isEmpty())
+        return false;
+    const int n = length();
+    if (start < 0)
+        start = 0;
+    else if (start >= n)
+        return false;
+    if (end > n)
+        end = n;
+    else if (start >= end)
+        return false;
+    start = findFrom(open, start, ignoreCase);
+    if (start == -1)
+        return false;
+    start += open.length();
+    if (start >= end)
+        return false;
+    const int c = findFrom(close, start, ignoreCase);
+    if (c == -1 || c + close.length() > end)
+        return false;
+    end = c;
+    return true;
+}
+
+bool TextString::startsWithPath(const TextString& prefix) const {
+    const int m = prefix.length();
+    if (m > length())
+        return false;
+    for (int i = 0; i < m; ++i) {
+        unsigned char a = caseTable[static_cast<unsigned char>(data_[i])];
+        unsigned char b = caseTable[static_cast<unsigned char>(prefix.data_[i])];
+        if (a == '\\')
+            a = '/';
+        if (b == '\\')
+            b = '/';
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// A table over the byte values: members true, or (inverted) members false.
+struct ScanSet {
+    bool hit[256];
+    ScanSet(const TextString& set, bool members) {
+        for (bool& h : hit)
+            h = !members;
+        if (const char* p = set.text())
+            for (; *p; ++p)
+                hit[static_cast<unsigned char>(*p)] = members;
+    }
+    bool operator()(char c) const { return hit[static_cast<unsigned char>(c)]; }
+};
+
+int scanForward(const char* text, int length, int start, const ScanSet& hit) {
+    if (start < 0)
+        return -1;
+    for (int p = start; p < length; ++p)
+        if (hit(text[p]))
+            return p;
+    return -1;
+}
+
+int scanBackward(const char* text, int length, int pos, const ScanSet& hit) {
+    if (pos > length)
+        return -1;
+    for (int p = pos - 1; p >= 0; --p)
+        if (hit(text[p]))
+            return p;
+    return -1;
+}
+
+// Keeps the bytes whose entry is false, closing up in order.
+void dropHits(char* text, const ScanSet& hit) {
+    if (!text)
+        return;
+    char* out = text;
+    for (const char* p = text; *p; ++p)
+        if (!hit(*p))
+            *out++ = *p;
+    *out = '\0';
+}
+
+} // namespace
+
+int TextString::findFirstOfFrom(const TextString& set, int start) const {
+    return scanForward(data_, length(), start, ScanSet(set, true));
+}
+
+int TextString::findLastOfBefore(const TextString& set, int pos) const {
+    return scanBackward(data_, length(), pos, ScanSet(set, true));
+}
+
+int TextString::findFirstNotOf(const TextString& set) const {
+    return findFirstNotOfFrom(set, 0);
+}
+
+int TextString::findLastNotOf(const TextString& set) const {
+    return findLastNotOfBefore(set, length());
+}
+
+int TextString::findFirstNotOfFrom(const TextString& set, int start) const {
+    return scanForward(data_, length(), start, ScanSet(set, false));
+}
+
+int TextString::findLastNotOfBefore(const TextString& set, int pos) const {
+    return scanBackward(data_, length(), pos, ScanSet(set, false));
+}
+
+void TextString::removeChars(const TextString& set) {
+    dropHits(data_, ScanSet(set, true));
+}
+
+void TextString::keepChars(const TextString& set) {
+    dropHits(data_, ScanSet(set, false));
+}
+
+void TextString::replaceCharsNotIn(const TextString& set, char c) {
+    if (!data_)
+        return;
+    const ScanSet hit(set, false);
+    for (char* p = data_; *p; ++p)
+        if (hit(*p))
+            *p = c;
+}
+
+int TextString::toInt() const {
+    if (!data_)
+        return 0;
+    const char* p = data_;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    uint32_t value = 0; // wraps like the 32-bit accumulator it stands for
+    for (; *p >= '0' && *p <= '9'; ++p)
+        value = value * 10u + static_cast<uint32_t>(*p - '0');
+    return static_cast<int32_t>(negative ? 0u - value : value);
+}
+
+TextString TextString::fromInt(int value) {
+    return format("%d", value);
+}
+
+void TextString::formatInPlace(const char* fmt, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, fmt);
+    formatInto(text, fmt, args);
+    va_end(args);
+    set(text);
+}
+
+void TextString::formatCount(int count) {
+    if (count < 0) {
+        *this = fromInt(count);
+        return;
+    }
+    const int m = count / 1000000;
+    int r = count % 1000000;
+    const int k = r / 1000;
+    r %= 1000;
+    if (m > 0)
+        formatInPlace("%d.%dm", m, k / 100);
+    else if (k > 0)
+        formatInPlace("%d.%dk", k, r / 100);
+    else
+        formatInPlace("%d", r);
+}
+
+void TextString::formatDuration(int milliseconds, bool largestOnly) {
+    const uint32_t ms = static_cast<uint32_t>(milliseconds);
+    if (ms >= 86400000u)
+        return;
+    std::string out;
+    auto put = [&out](uint32_t value, char unit) {
+        if (value >= 10 || !out.empty())
+            out += static_cast<char>('0' + value / 10);
+        out += static_cast<char>('0' + value % 10);
+        out += unit;
+    };
+    if (ms >= 3600000u)
+        put(ms / 3600000u % 24u, 'h');
+    if (ms >= 60000u && (!largestOnly || out.empty()))
+        put(ms / 60000u % 60u, 'm');
+    if (ms >= 1000u && (!largestOnly || out.empty()))
+        put(ms / 1000u % 60u, 's');
+    set(out.c_str());
+}
+
+TextString TextString::fileBaseName() const {
+    const int n = length();
+    int begin = 0;
+    for (int p = 0; p < n; ++p)
+        if (data_[p] == '/' || data_[p] == '\\')
+            begin = p + 1;
+    int end = n;
+    for (int p = n - 1; p >= begin; --p)
+        if (data_[p] == '.') {
+            end = p;
+            break;
+        }
+    return end > begin ? substring(begin, end) : TextString();
+}
+
+void TextString::stripPathPrefix() {
+    if (!data_)
+        return;
+    if (data_[0] == '!' && data_[1] == ':')
+        dropFirst(2);
+    else if (startsWith("file:", true))
+        dropFirst(5);
+    const int n = length();
+    if (n > 0 && (data_[n - 1] == '/' || data_[n - 1] == '\\'))
+        data_[n - 1] = '\0';
+}
+
+void TextString::incrementTrailingNumber() {
+    if (!data_) {
+        set("1");
+        return;
+    }
+    std::string text(data_);
+    const size_t dot = text.rfind('.');
+    const size_t slash = text.find_last_of("/\\");
+    size_t end = text.size();
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        end = dot;
+    size_t runStart = end;
+    while (runStart > 0 && text[runStart - 1] == '9')
+        text[--runStart] = '0';
+    if (runStart == 0)
+        text.insert(0, 1, '1');
+    else if (text[runStart - 1] >= '0' && text[runStart - 1] <= '8')
+        ++text[runStart - 1];
+    else
+        text.insert(runStart, 1, '1');
+    set(text.c_str());
 }

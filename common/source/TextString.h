@@ -52,7 +52,65 @@ public:
     // caller's; outside text only ever travels as a "%s" argument.
     static TextString format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
-private:
+    // --- Mesh-library extras ---------------------------------------------
+    void makeEmpty() { release(); }
+    // Two null texts are equal; the null text and "" are not.
+    bool operator==(const TextString& other) const;
+    bool operator!=(const TextString& other) const { return !(*this == other); }
+    // Ends the text at n when 0 <= n < length; the buffer stays.
+    void truncate(int n);
+    void append(const TextString& other);
+    char* buffer() const { return data_; }
+    void swap(TextString& other) noexcept;
+    char charAt(int index) const { return data_ ? data_[index] : '\0'; }
+    int objectSize() const { return static_cast<int>(sizeof(TextString)); }
+    // The bytes the buffer holds (length + 1), 0 for the null text.
+    int dataSize() const { return data_ ? length() + 1 : 0; }
+
+    // Searches; -1 when the needle is empty, longer than the text, or absent.
+    // A negative start, or a pos beyond the length, finds nothing.
+    int findFrom(const TextString& needle, int start, bool ignoreCase) const;
+    int reverseFind(const TextString& needle, bool ignoreCase) const;
+    int reverseFindBefore(const TextString& needle, int pos, bool ignoreCase) const;
+    // The text enclosed by open and close inside [start, end); on success
+    // start..end is that text. Both are updated step by step, also on failure.
+    bool findBetween(const TextString& open, const TextString& close, int& start, int& end,
+                     bool ignoreCase) const;
+    // Case-blind prefix test where a backslash and "/" are the same byte.
+    bool startsWithPath(const TextString& prefix) const;
+
+    // Character-set scans; every byte value 0..255 can be a member.
+    int findFirstOfFrom(const TextString& set, int start) const;
+    int findLastOfBefore(const TextString& set, int pos) const;
+    int findFirstNotOf(const TextString& set) const;
+    int findLastNotOf(const TextString& set) const;
+    int findFirstNotOfFrom(const TextString& set, int start) const;
+    int findLastNotOfBefore(const TextString& set, int pos) const;
+    void removeChars(const TextString& set);
+    void keepChars(const TextString& set);
+    void replaceCharsNotIn(const TextString& set, char c);
+
+    // Optional sign then decimal digits, no blanks skipped; wraps in 32 bits.
+    int toInt() const;
+    static TextString fromInt(int value);
+    // Same rules as format(): at most 511 characters, cut when longer.
+    void formatInPlace(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    // 999, 1.0k, 12.3k, 1.2m: the decimal is cut, not rounded. A negative
+    // count is written whole.
+    void formatCount(int count);
+    // 1h02m03s, or only the largest unit; a day or more leaves the text as
+    // it was.
+    void formatDuration(int milliseconds, bool largestOnly);
+
+    // The file name without folder and extension; the null text when
+    // nothing is left.
+    TextString fileBaseName() const;
+    // Drops a leading "!:" or "file:" and one trailing separator.
+    void stripPathPrefix();
+    // name -> name1, a9.txt -> a10.txt, 99 -> 100.
+    void incrementTrailingNumber();
+
+  private:
     friend TextString operator+(const char* left, const TextString& right);
     // Takes ownership of a heap buffer made with new[].
     void adopt(char* buffer);
