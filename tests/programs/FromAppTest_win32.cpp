@@ -37,26 +37,44 @@ class FromApp : public ::testing::Test {
     void configure(const std::string& pathValue) {
         writeBytes(kHub + "\\Qev_Config.txt", "PATH = " + pathValue + "\n");
     }
+    // The configured Ardune running with these windows, another installation
+    // with its main window (newer, so listed first), the foreground held by
+    // the test; then one run of the program, which starts Ardune again.
+    void runWithArdunesRunning(const std::vector<std::string>& hubWindows) {
+        ASSERT_TRUE(hub.start(kArdune, hubWindows));
+        ASSERT_TRUE(installProgram("FrontStandIn.exe", kOtherArdune));
+        ASSERT_TRUE(otherHub.start(kOtherArdune, {"top:Ardune"}));
+        configure("\"" + kArdune + "\"");
+        ASSERT_TRUE(baseline.take());
+        EXPECT_EQ(runProgramIn(kProgram, kHub, 20000), 0);
+        EXPECT_EQ(recordValue(launchRecord(kArdune), "args"), kReturnScript);
+    }
 
     StandInProcess hub;
     StandInProcess otherHub;
+    ForegroundBaseline baseline;
 };
 
 TEST_F(FromApp, StartsArduneInItsOwnFolderWithTheQuotedReturnScript) {
     const struct {
         std::string stored;
         std::string program;
+        std::string runIn; // where the program under test runs
         std::string folder;
     } cases[] = {
-        {"\"C:\\Apps\\Hub\\Ardune.exe\"", kArdune, "C:\\Apps\\Hub"},
+        {"\"C:\\Apps\\Hub\\Ardune.exe\"", kArdune, kHub, "C:\\Apps\\Hub"},
         // Blanks never split the program: "C:\Apps\Hub.exe" must not run.
-        {"\"C:/Apps/Hub Two/Ardune.exe\"", "C:\\Apps\\Hub Two\\Ardune.exe", "C:\\Apps\\Hub Two"},
+        {"\"C:/Apps/Hub Two/Ardune.exe\"", "C:\\Apps\\Hub Two\\Ardune.exe", kHub,
+         "C:\\Apps\\Hub Two"},
+        // A bare name is no folder to run in: Ardune starts where the
+        // program runs.
+        {"\"Ardune.exe\"", "C:\\Apps\\Here\\Ardune.exe", "C:\\Apps\\Here", "C:\\Apps\\Here"},
     };
     ASSERT_TRUE(installProgram("FrontStandIn.exe", "C:\\Apps\\Hub.exe"));
     for (const auto& c : cases) {
         ASSERT_TRUE(installProgram("FrontStandIn.exe", c.program));
         configure(c.stored);
-        EXPECT_EQ(runProgramIn(kProgram, kHub, 20000), 0) << c.stored;
+        EXPECT_EQ(runProgramIn(kProgram, c.runIn, 20000), 0) << c.stored;
         const std::string record = launchRecord(c.program);
         ASSERT_FALSE(record.empty()) << c.stored;
         EXPECT_EQ(recordValue(record, "args"), kReturnScript) << c.stored;
@@ -66,31 +84,10 @@ TEST_F(FromApp, StartsArduneInItsOwnFolderWithTheQuotedReturnScript) {
     EXPECT_TRUE(noLaunchRecord("C:\\Apps\\Hub.exe"));
 }
 
-TEST_F(FromApp, PathWithoutAFolderStartsArduneWhereTheProgramRuns) {
-    // The whole path is no folder to run in.
-    const std::string here = "C:\\Apps\\Here";
-    ASSERT_TRUE(installProgram("FrontStandIn.exe", here + "\\Ardune.exe"));
-    configure("\"Ardune.exe\"");
-    EXPECT_EQ(runProgramIn(kProgram, here, 20000), 0);
-    const std::string record = launchRecord(here + "\\Ardune.exe");
-    ASSERT_FALSE(record.empty());
-    EXPECT_EQ(recordValue(record, "args"), kReturnScript);
-    EXPECT_EQ(recordValue(record, "cwd"), here);
-}
-
 TEST_F(FromApp, RaisesOnlyTheConfiguredArdunesMainWindow) {
-    // The owned window is newer, and so is the other installation's: both
-    // are listed before the main window.
-    ASSERT_TRUE(hub.start(kArdune, {"top:Ardune", "owned:Ardune"}));
-    ASSERT_TRUE(installProgram("FrontStandIn.exe", kOtherArdune));
-    ASSERT_TRUE(otherHub.start(kOtherArdune, {"top:Ardune"}));
-    configure("\"" + kArdune + "\"");
-    ForegroundBaseline baseline;
-    ASSERT_TRUE(baseline.take());
-
-    EXPECT_EQ(runProgramIn(kProgram, kHub, 20000), 0);
+    // The owned window is newer than the main window, so listed first.
+    ASSERT_NO_FATAL_FAILURE(runWithArdunesRunning({"top:Ardune", "owned:Ardune"}));
     EXPECT_EQ(GetForegroundWindow(), windowOf(hub.processId(), "Ardune"));
-    EXPECT_EQ(recordValue(launchRecord(kArdune), "args"), kReturnScript) << "started again";
     EXPECT_EQ(frontsOf(hub.stop()), std::vector<int>{0});
     EXPECT_EQ(frontsOf(otherHub.stop()), std::vector<int>{});
 }
@@ -98,16 +95,8 @@ TEST_F(FromApp, RaisesOnlyTheConfiguredArdunesMainWindow) {
 TEST_F(FromApp, NeverRaisesAnotherCaseOrAnotherInstallation) {
     // Class names are one per process whatever their case, so the
     // configured process holds only the decoys.
-    ASSERT_TRUE(hub.start(kArdune, {"top:ardune", "top:ArduneX", "owned:Ardun"}));
+    ASSERT_NO_FATAL_FAILURE(runWithArdunesRunning({"top:ardune", "top:ArduneX", "owned:Ardun"}));
     ASSERT_NE(windowOf(hub.processId(), "ardune"), nullptr);
-    ASSERT_TRUE(installProgram("FrontStandIn.exe", kOtherArdune));
-    ASSERT_TRUE(otherHub.start(kOtherArdune, {"top:Ardune"}));
-    configure("\"" + kArdune + "\"");
-    ForegroundBaseline baseline;
-    ASSERT_TRUE(baseline.take());
-
-    EXPECT_EQ(runProgramIn(kProgram, kHub, 20000), 0);
-    EXPECT_FALSE(launchRecord(kArdune).empty());
     EXPECT_EQ(GetForegroundWindow(), baseline.window());
     EXPECT_EQ(frontsOf(hub.stop()), std::vector<int>{});
     EXPECT_EQ(frontsOf(otherHub.stop()), std::vector<int>{});

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-// Runs program (its path as the application name) with no arguments in
+// Runs program (its path quoted) with no arguments in
 // folder and waits for it; the exit code, or -1 when it did not start or
 // end in time (it is then terminated).
 int runProgramIn(const std::string& program, const std::string& folder, int timeoutMs);

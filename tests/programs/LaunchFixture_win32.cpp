@@ -6,24 +6,13 @@
 #include <thread>
 
 int runProgramIn(const std::string& program, const std::string& folder, int timeoutMs) {
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    std::string line = "\"" + program + "\"";
-    if (!CreateProcessA(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        folder.c_str(), &startup, &process))
+    // The program inherits the folder; the quotes keep its path whole.
+    char previous[MAX_PATH] = "";
+    GetCurrentDirectoryA(MAX_PATH, previous);
+    if (!SetCurrentDirectoryA(folder.c_str()))
         return -1;
-    int result = -1;
-    if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(timeoutMs)) == WAIT_OBJECT_0) {
-        DWORD code = 0;
-        GetExitCodeProcess(process.hProcess, &code);
-        result = static_cast<int>(code);
-    } else {
-        TerminateProcess(process.hProcess, 1);
-        WaitForSingleObject(process.hProcess, 5000);
-    }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    const int result = runProcess("\"" + program + "\"", timeoutMs);
+    SetCurrentDirectoryA(previous);
     return result;
 }
 

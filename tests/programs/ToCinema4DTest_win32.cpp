@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -41,7 +42,18 @@ class ToCinema4D : public ::testing::Test {
         removeTreeWhenFree(kApps);
         removeTree(kAppFolder);
     }
-    void expectStartedWithTheScript() {
+    // Another Cinema 4D running with a main window, the configured one
+    // running with these windows (not at all when there are none), the
+    // foreground held by the test; then one run of the program, which
+    // starts Cinema 4D with its script from the program's own folder.
+    void runWithCinemasRunning(const std::vector<std::string>& cinemaWindows) {
+        if (!cinemaWindows.empty()) {
+            ASSERT_TRUE(cinema.start(kCinema, cinemaWindows));
+        }
+        ASSERT_TRUE(otherCinema.start(kOtherCinema, {"top:C4DR_Other"}));
+        baseline = std::make_unique<ForegroundBaseline>();
+        ASSERT_TRUE(baseline->take());
+        EXPECT_EQ(runProgramIn(kProgram, kWork, 20000), 0);
         const std::string record = launchRecord(kCinema);
         ASSERT_FALSE(record.empty());
         EXPECT_EQ(recordValue(record, "args"), kScript);
@@ -53,49 +65,33 @@ class ToCinema4D : public ::testing::Test {
 
     StandInProcess cinema;
     StandInProcess otherCinema;
+    std::unique_ptr<ForegroundBaseline> baseline;
 };
 
 TEST_F(ToCinema4D, RunningCinema4DIsStartedAgainAndItsWindowRaisedInAnyCase) {
     for (const char* mainClass : {"C4DR", "c4dr", "c4dR_MainWindow"}) {
         // Decoys, all newer than the main window: a "C4D" class with another
         // fourth letter, a short one, an owned window, another process.
-        ASSERT_TRUE(cinema.start(kCinema, {std::string("top:") + mainClass, "top:C4DX_Main",
-                                           "top:C4D", "owned:C4DR_Owned"}))
+        ASSERT_NO_FATAL_FAILURE(runWithCinemasRunning(
+            {std::string("top:") + mainClass, "top:C4DX_Main", "top:C4D", "owned:C4DR_Owned"}))
             << mainClass;
-        ASSERT_TRUE(otherCinema.start(kOtherCinema, {"top:C4DR_Other"}));
-        ForegroundBaseline baseline;
-        ASSERT_TRUE(baseline.take());
-
-        EXPECT_EQ(runProgramIn(kProgram, kWork, 20000), 0) << mainClass;
         EXPECT_EQ(GetForegroundWindow(), windowOf(cinema.processId(), mainClass)) << mainClass;
-        expectStartedWithTheScript();
         EXPECT_EQ(frontsOf(cinema.stop()), std::vector<int>{0}) << mainClass;
         EXPECT_EQ(frontsOf(otherCinema.stop()), std::vector<int>{}) << mainClass;
     }
 }
 
-TEST_F(ToCinema4D, DecoysOfTheConfiguredProcessAreNeverRaised) {
-    ASSERT_TRUE(cinema.start(kCinema, {"top:C4DX_Main", "top:C4D", "owned:C4DR_Owned"}));
-    ASSERT_TRUE(otherCinema.start(kOtherCinema, {"top:C4DR_Other"}));
-    ForegroundBaseline baseline;
-    ASSERT_TRUE(baseline.take());
-
-    EXPECT_EQ(runProgramIn(kProgram, kWork, 20000), 0);
-    expectStartedWithTheScript();
-    EXPECT_EQ(GetForegroundWindow(), baseline.window());
-    EXPECT_EQ(frontsOf(cinema.stop()), std::vector<int>{});
-    EXPECT_EQ(frontsOf(otherCinema.stop()), std::vector<int>{});
-}
-
-TEST_F(ToCinema4D, NotRunningIsStartedAndNothingIsRaised) {
-    ASSERT_TRUE(otherCinema.start(kOtherCinema, {"top:C4DR_Other"}));
-    ForegroundBaseline baseline;
-    ASSERT_TRUE(baseline.take());
-
-    EXPECT_EQ(runProgramIn(kProgram, kWork, 20000), 0);
-    expectStartedWithTheScript();
-    EXPECT_EQ(GetForegroundWindow(), baseline.window());
-    EXPECT_EQ(frontsOf(otherCinema.stop()), std::vector<int>{});
+TEST_F(ToCinema4D, DecoysAndOtherProcessesAreNeverRaised) {
+    const std::vector<std::string> cases[] = {
+        {"top:C4DX_Main", "top:C4D", "owned:C4DR_Owned"},
+        {}, // not running: started, and its window is not there yet
+    };
+    for (const auto& windows : cases) {
+        ASSERT_NO_FATAL_FAILURE(runWithCinemasRunning(windows)) << windows.size();
+        EXPECT_EQ(GetForegroundWindow(), baseline->window()) << windows.size();
+        EXPECT_EQ(frontsOf(cinema.stop()), std::vector<int>{}) << windows.size();
+        EXPECT_EQ(frontsOf(otherCinema.stop()), std::vector<int>{}) << windows.size();
+    }
 }
 
 TEST_F(ToCinema4D, MissingPathShowsTheBoxExitsWith1AndStartsNothing) {
