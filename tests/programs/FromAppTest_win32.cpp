@@ -102,6 +102,18 @@ TEST_F(FromApp, NeverRaisesAnotherCaseOrAnotherInstallation) {
     EXPECT_EQ(frontsOf(otherHub.stop()), std::vector<int>{});
 }
 
+TEST_F(FromApp, FailedStartGoesUnnoticedAndAnyArduneWindowIsRaised) {
+    // Nothing runs from the configured path, so any Ardune will do; the
+    // failed start shows no error box and leaves the exit code at 0.
+    ASSERT_TRUE(installProgram("FrontStandIn.exe", kOtherArdune));
+    ASSERT_TRUE(otherHub.start(kOtherArdune, {"top:Ardune"}));
+    configure("\"C:\\Apps\\Missing\\Ardune.exe\"");
+    ASSERT_TRUE(baseline.take());
+    EXPECT_EQ(runProgramIn(kProgram, kHub, 20000), 0);
+    EXPECT_EQ(GetForegroundWindow(), windowOf(otherHub.processId(), "Ardune"));
+    EXPECT_EQ(frontsOf(otherHub.stop()), std::vector<int>{0});
+}
+
 TEST_F(FromApp, MissingPathShowsTheBoxExitsWith1AndStartsNothing) {
     const char* const configs[] = {nullptr, "OTHER = \"C:\\Apps\\Hub\\Ardune.exe\"\n", "PATH = \n",
                                    "PATH = \"\"\n"};

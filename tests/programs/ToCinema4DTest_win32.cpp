@@ -94,6 +94,16 @@ TEST_F(ToCinema4D, DecoysAndOtherProcessesAreNeverRaised) {
     }
 }
 
+TEST_F(ToCinema4D, FailedStartGoesUnnoticedAndNothingIsRaised) {
+    ASSERT_TRUE(otherCinema.start(kOtherCinema, {"top:C4DR_Other"}));
+    writeBytes(kAppFolder + "\\Qev_Config.txt", "PATH = \"C:\\Apps\\Missing\\CINEMA 4D.exe\"\n");
+    ForegroundBaseline held;
+    ASSERT_TRUE(held.take());
+    EXPECT_EQ(runProgramIn(kProgram, kWork, 20000), 0);
+    EXPECT_EQ(GetForegroundWindow(), held.window());
+    EXPECT_EQ(frontsOf(otherCinema.stop()), std::vector<int>{});
+}
+
 TEST_F(ToCinema4D, MissingPathShowsTheBoxExitsWith1AndStartsNothing) {
     const char* const configs[] = {nullptr, "PATH = \n", "SMOOTH_ANGLE = 30\n"};
     for (const char* config : configs) {
