@@ -2,7 +2,7 @@
 // application's folder under any name and started as its init command, it
 // records how it was started and then answers through "Qev_InstallLog.txt"
 // in its own folder the way a real installer can, as "<own path>.plan.txt"
-// says (key=value lines, every key optional):
+// says (key=value lines ended by LF, every key optional):
 //   delay=MS        wait this long before touching the log (default 0)
 //   log=empty       success: an empty log (the default)
 //   log=message     failure: the log holds `message`, appearing whole
@@ -15,11 +15,13 @@
 // The record "<own path>.record.txt" holds cmdline=, cwd= and show= lines
 // like RecordLaunch's, written before the log; "<own path>.done.txt" holds
 // its exit code once it is about to end.
+#include "LaunchRecord.h"
+#include "TestFiles.h"
+#include "WinTestSupport.h"
+
 #include <windows.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -30,27 +32,8 @@ std::string ownPath() {
     return std::string(self, n);
 }
 
-std::string readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string planValue(const std::string& plan, const std::string& key) {
-    const std::string prefix = key + "=";
-    size_t start = 0;
-    while (start < plan.size()) {
-        size_t end = plan.find_first_of("\r\n", start);
-        if (end == std::string::npos)
-            end = plan.size();
-        if (plan.compare(start, prefix.size(), prefix) == 0)
-            return plan.substr(start + prefix.size(), end - start - prefix.size());
-        start = end + 1;
-    }
-    return "";
-}
-
 int planMs(const std::string& plan, const std::string& key) {
-    const std::string value = planValue(plan, key);
+    const std::string value = recordValue(plan, key);
     return atoi(value.c_str());
 }
 
@@ -90,14 +73,7 @@ bool writeWhole(const std::string& path, const std::string& bytes) {
 }
 
 bool writeRecord(const std::string& self) {
-    char cwd[MAX_PATH] = "";
-    GetCurrentDirectoryA(MAX_PATH, cwd);
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    GetStartupInfoA(&startup);
-    const int show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : -1;
-    return writeWhole(self + ".record.txt", std::string("cmdline=") + GetCommandLineA() + "\ncwd=" +
-                                                cwd + "\nshow=" + std::to_string(show) + "\n");
+    return writeWhole(self + ".record.txt", launchRecord());
 }
 
 // The message in a log that some reader may see empty first.
@@ -121,7 +97,7 @@ bool writeMessageLate(const std::string& log, const std::string& message, int em
 }
 
 bool answer(const std::string& log, const std::string& plan) {
-    const std::string kind = planValue(plan, "log");
+    const std::string kind = recordValue(plan, "log");
     if (kind == "none")
         return true;
     if (kind.empty() || kind == "empty") {
@@ -131,7 +107,7 @@ bool answer(const std::string& log, const std::string& plan) {
         CloseHandle(file);
         return true;
     }
-    const std::string message = unescape(planValue(plan, "message"));
+    const std::string message = unescape(recordValue(plan, "message"));
     const int emptyMs = planMs(plan, "emptyFirst");
     const int heldMs = planMs(plan, "heldFirst");
     if (emptyMs > 0 || heldMs > 0)
@@ -145,7 +121,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     const std::string self = ownPath();
     if (!writeRecord(self))
         return 2;
-    const std::string plan = readWhole(self + ".plan.txt");
+    const std::string plan = readBytes(self + ".plan.txt");
     Sleep(static_cast<DWORD>(planMs(plan, "delay")));
     const std::string log = self.substr(0, self.find_last_of('\\') + 1) + "Qev_InstallLog.txt";
     const int code = answer(log, plan) ? 0 : 3;
