@@ -5,6 +5,7 @@
 // reads forward, and holds at most the path and one read chunk in memory.
 #pragma once
 
+#include "QevLayout.h"
 #include "TextString.h"
 
 #include <cstddef>
@@ -13,10 +14,7 @@
 #include <string>
 
 namespace qevtexture {
-constexpr size_t kHeaderBytes = 32;
-constexpr size_t kBlockHeaderBytes = 16;
-constexpr int32_t kEndTag = 0;
-constexpr int32_t kTextureMapTag = 45001;
+constexpr int32_t BLOCK_TEXTURE_MAP = 45001;
 constexpr size_t kChunkBytes = 4096;
 
 inline int32_t int32At(const unsigned char* p) {
@@ -57,25 +55,23 @@ template <typename ReadAt>
 bool findQevTexturePath(ReadAt&& readAt, int64_t fileSize, std::string& path) {
     using namespace qevtexture;
     path.clear();
-    unsigned char header[kHeaderBytes];
-    if (fileSize < static_cast<int64_t>(kHeaderBytes) || !readAt(0, header, kHeaderBytes) ||
+    unsigned char header[kQevHeaderBytes];
+    if (fileSize < kQevHeaderBytes || !readAt(0, header, sizeof header) ||
         memcmp(header, "Qevb", 4) != 0)
         return false;
-    int64_t offset = kHeaderBytes;
+    int64_t offset = kQevHeaderBytes;
     std::string text;
-    while (fileSize - offset >= static_cast<int64_t>(kBlockHeaderBytes)) {
-        unsigned char block[kBlockHeaderBytes];
-        if (!readAt(offset, block, kBlockHeaderBytes))
+    while (fileSize - offset >= kQevBlockHeaderBytes) {
+        unsigned char block[kQevBlockHeaderBytes];
+        if (!readAt(offset, block, sizeof block))
             break;
         const int32_t tag = int32At(block);
         const int64_t size = int32At(block + 4);
-        if (tag == kEndTag || size < static_cast<int64_t>(kBlockHeaderBytes) ||
-            size > fileSize - offset)
+        if (tag == qevtag::BLOCK_END || size < kQevBlockHeaderBytes || size > fileSize - offset)
             break;
-        if (tag == kTextureMapTag) {
-            const int64_t payload = offset + static_cast<int64_t>(kBlockHeaderBytes);
-            if (!readPayloadText(readAt, payload, size - static_cast<int64_t>(kBlockHeaderBytes),
-                                 text))
+        if (tag == BLOCK_TEXTURE_MAP) {
+            const int64_t payload = offset + kQevBlockHeaderBytes;
+            if (!readPayloadText(readAt, payload, size - kQevBlockHeaderBytes, text))
                 break;
             // A later texture block replaces an earlier one.
             path.swap(text);
