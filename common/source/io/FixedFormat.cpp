@@ -7,7 +7,6 @@
 #include "FixedFormat.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -48,14 +47,12 @@ uint64_t shiftRoundEven(uint64_t q, int r) {
     return (rest > half || (rest == half && (n & 1))) ? n + 1 : n;
 }
 
-// round(fraction * 10^precision) for 0 <= fraction < 1.
-uint64_t scaledFraction(float fraction, int precision) {
-    if (fraction == 0.0f)
+// round(k * 2^e * 10^precision) = round(k * 5^precision * 2^(e + precision))
+// for a fraction k * 2^e below 1, k < 2^24.
+uint64_t scaledFraction(uint64_t k, int e, int precision) {
+    if (k == 0)
         return 0;
-    int exponent = 0;
-    const float mantissa = std::frexp(fraction, &exponent); // [0.5, 1)
-    const uint64_t k = static_cast<uint64_t>(std::ldexp(mantissa, 24));
-    const int shift = exponent - 24 + precision;
+    const int shift = e + precision;
     const uint64_t q = k * powers.five[precision];
     return shift >= 0 ? q << shift : shiftRoundEven(q, -shift);
 }
@@ -84,13 +81,26 @@ char* formatWithPrintf(char* out, float value, int precision) {
 } // namespace
 
 char* formatFixed(char* out, float value, int precision) {
-    if (precision < 1 || precision > maxFixedPrecision || !(std::fabs(value) < 4294967296.0f))
+    uint32_t bits;
+    memcpy(&bits, &value, sizeof bits);
+    const int biased = static_cast<int>((bits >> 23) & 0xFF);
+    // Infinities, NaNs and magnitudes of 2^32 and more: printf itself.
+    if (precision < 1 || precision > maxFixedPrecision || biased >= 127 + 32)
         return formatWithPrintf(out, value, precision);
-    if (std::signbit(value))
+    if (bits >> 31)
         *out++ = '-';
-    const float magnitude = std::fabs(value);
-    uint64_t integer = static_cast<uint64_t>(magnitude);
-    uint64_t decimals = scaledFraction(magnitude - static_cast<float>(integer), precision);
+    // |value| = m * 2^e with m < 2^24.
+    const uint64_t m = biased == 0 ? (bits & 0x7FFFFFu) : ((bits & 0x7FFFFFu) | 0x800000u);
+    const int e = (biased == 0 ? 1 : biased) - 150;
+    uint64_t integer = 0, decimals = 0;
+    if (e >= 0) {
+        integer = m << e;
+    } else if (e > -64) {
+        integer = m >> -e;
+        decimals = scaledFraction(m & ((uint64_t(1) << -e) - 1), e, precision);
+    } else {
+        decimals = scaledFraction(m, e, precision);
+    }
     if (decimals == powers.ten[precision]) {
         ++integer;
         decimals = 0;
