@@ -2,6 +2,7 @@
 // bytes also serve as the MTL beside it, so one input exercises the parse
 // and the texture look-up. A file that imports must give a mesh that keeps
 // its invariants, welds, saves, and reads back to the same arrays.
+#include "FuzzScratch.h"
 #include "io/ObjImport.h"
 #include "scene/QevMesh.h"
 
@@ -9,25 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 const std::string& scratch() {
-    static const std::string folder = [] {
-        const auto path = std::filesystem::temp_directory_path() /
-                          ("qev-objfuzz-" + std::to_string(static_cast<long>(getpid())));
-        std::filesystem::create_directories(path);
-        static const std::filesystem::path remove = path;
-        atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(remove, ignored);
-        });
-        return path.string() + "/";
-    }();
-    return folder;
+    return fuzzScratchFolder("qev-objfuzz");
 }
 
 void check(bool condition, const char* what) {

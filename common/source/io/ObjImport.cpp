@@ -125,16 +125,28 @@ const char* afterKeyword(const char* p, const char* rest) {
     return p;
 }
 
-// "newmtl": the material is the line's last blank-separated word. A keyword
-// run into another word ("newmtls") is another statement.
+// The text after an MTL keyword and the blank that follows it. Null, with
+// resume where reading goes on, when the line is another statement (a
+// keyword run into another word, "newmtls", is one) or ends at the keyword.
+const char* statementBody(const char* p, const char* rest, const char*& resume) {
+    const char* q = afterKeyword(p, rest);
+    if (!q || (!isLineEnd(*q) && !isBlank(*q))) {
+        resume = skipLine(p);
+        return nullptr;
+    }
+    if (isLineEnd(*q)) {
+        resume = q + 1;
+        return nullptr;
+    }
+    return q;
+}
+
+// "newmtl": the material is the line's last blank-separated word.
 const char* materialNameLine(const char* p, std::string& current) {
-    const char* q = afterKeyword(p, "ewmtl");
+    const char* resume;
+    const char* q = statementBody(p, "ewmtl", resume);
     if (!q)
-        return skipLine(p);
-    if (isLineEnd(*q))
-        return q + 1;
-    if (!isBlank(*q))
-        return skipLine(q);
+        return resume;
     for (; !isLineEnd(*q); ++q) {
         if (isBlank(*q))
             current.clear();
@@ -146,13 +158,10 @@ const char* materialNameLine(const char* p, std::string& current) {
 
 // "map_Kd": the value runs from its first non-blank to the line end.
 const char* textureMapLine(const char* p, std::string& texture) {
-    const char* q = afterKeyword(p, "ap_Kd");
+    const char* resume;
+    const char* q = statementBody(p, "ap_Kd", resume);
     if (!q)
-        return skipLine(p);
-    if (isLineEnd(*q))
-        return q + 1;
-    if (!isBlank(*q))
-        return skipLine(q);
+        return resume;
     while (isBlank(*q))
         ++q;
     if (isLineEnd(*q))
