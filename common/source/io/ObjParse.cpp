@@ -35,12 +35,23 @@ int arraySize(int64_t n) {
     return static_cast<int>(std::min<int64_t>(std::max<int64_t>(n, 0), indexLimit));
 }
 
-// Capacity for an array about to be filled: the count, but never more than
-// the file could hold (a count comment may say anything).
-int64_t sizedFor(int64_t count, int64_t fileLength, int64_t bytesPerItem) {
-    if (fileLength >= 0)
-        count = std::min(count, fileLength / bytesPerItem + 1);
-    return count;
+// Capacities for the arrays about to be filled: the counts, but never more
+// than the file could hold. Every vertex, texture vertex and face takes at
+// least 6 bytes of text, so together they number at most a sixth of the
+// file; count comments that promise more are scaled down to that (they may
+// say anything), and the arrays grow if the text holds more after all.
+ObjCounts capacitiesFor(ObjCounts counts, int64_t fileLength) {
+    if (fileLength < 0)
+        return counts;
+    const int64_t budget = fileLength / 6 + 3;
+    const int64_t total = counts.numVertices + counts.numUVs + counts.numFaces;
+    if (total > budget) {
+        const double scale = static_cast<double>(budget) / static_cast<double>(total);
+        counts.numVertices = static_cast<int64_t>(static_cast<double>(counts.numVertices) * scale);
+        counts.numUVs = static_cast<int64_t>(static_cast<double>(counts.numUVs) * scale);
+        counts.numFaces = static_cast<int64_t>(static_cast<double>(counts.numFaces) * scale);
+    }
+    return counts;
 }
 
 // Writes float components into an array of elements of N floats, growing it
@@ -121,12 +132,11 @@ class SlotStream {
 
 class ObjParser {
   public:
-    ObjParser(MVQevMesh& target, const ObjCounts& counts, bool withUVs, int64_t fileLength)
+    ObjParser(MVQevMesh& target, const ObjCounts& counts, const ObjCounts& capacities, bool withUVs)
         : target_(target), withUVs_(withUVs), nvMax_(3 * counts.numVertices),
-          nuvMax_(2 * counts.numUVs),
-          vertices_(target.vertices, sizedFor(counts.numVertices, fileLength, 6)),
-          uvs_(target.uvTable, withUVs ? sizedFor(counts.numUVs, fileLength, 4) : 0) {
-        faceCapacity_ = 4 * sizedFor(counts.numFaces, fileLength, 7);
+          nuvMax_(2 * counts.numUVs), vertices_(target.vertices, capacities.numVertices),
+          uvs_(target.uvTable, withUVs ? capacities.numUVs : 0),
+          faceCapacity_(4 * capacities.numFaces) {
         slots_.start(target.faceIndices, faceCapacity_);
     }
 
@@ -151,7 +161,7 @@ class ObjParser {
     ComponentStream<MVVec3, 3> vertices_;
     ComponentStream<MVUV, 2> uvs_;
     SlotStream slots_, uvSlots_;
-    int64_t faceCapacity_ = 0;
+    const int64_t faceCapacity_;
     std::vector<int64_t> face_, faceUV_;
 
     std::string name_;
@@ -379,7 +389,7 @@ bool MVObjImport_QevMesh::parseObjText(FILE* file, int64_t fileLength, const Obj
                                        MVQevMesh& target, bool withUVs,
                                        TextString& firstMaterialName) {
     ObjBlockReader reader(file, true, fileLength);
-    ObjParser parser(target, counts, withUVs, fileLength);
+    ObjParser parser(target, counts, capacitiesFor(counts, fileLength), withUVs);
     const char* begin;
     const char* end;
     while (reader.next(begin, end))
