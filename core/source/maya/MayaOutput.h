@@ -1,0 +1,56 @@
+// Buffered output of a rewritten Maya ASCII file: text is gathered in one
+// large block and handed to the whole-or-nothing writer a block at a time.
+// Numbers are formatted without the C run-time's printf: integers as "%d"
+// and UV values as "%.5f" would print them.
+#pragma once
+
+#include "AtomicFile.h"
+
+#include <charconv>
+#include <cstddef>
+#include <memory>
+
+class MayaOutput {
+public:
+    explicit MayaOutput(AtomicFileWriter& file);
+    MayaOutput(const MayaOutput&) = delete;
+    MayaOutput& operator=(const MayaOutput&) = delete;
+
+    void bytes(const char* data, size_t size);
+    template <size_t N> void literal(const char (&text)[N]) { bytes(text, N - 1); }
+
+    // Room for at least `size` bytes (size <= slack) at the returned cursor;
+    // give the advanced cursor back with advance().
+    static constexpr size_t slack = 1024;
+    char* room(size_t size) {
+        if (used_ + size > capacity)
+            flush();
+        return buffer_.get() + used_;
+    }
+    void advance(char* cursor) { used_ = static_cast<size_t>(cursor - buffer_.get()); }
+
+    // Hands the gathered block to the file; false once any write failed.
+    bool flush();
+
+private:
+    static constexpr size_t capacity = size_t(1) << 20;
+    AtomicFileWriter& file_;
+    std::unique_ptr<char[]> buffer_;
+    size_t used_ = 0;
+};
+
+// Formatting at a cursor that has room (MayaOutput::room): each returns the
+// cursor after what it wrote.
+inline char* putChar(char* p, char c) {
+    *p = c;
+    return p + 1;
+}
+template <size_t N> char* putLiteral(char* p, const char (&text)[N]) {
+    for (size_t i = 0; i + 1 < N; ++i)
+        p[i] = text[i];
+    return p + (N - 1);
+}
+inline char* putInt(char* p, long long value) { return std::to_chars(p, p + 24, value).ptr; }
+// The float widened to double and printed with five decimals, exactly as
+// "%.5f" prints it (correctly rounded; -0.0 keeps its sign).
+char* putFixed5(char* p, float value);
