@@ -1,4 +1,5 @@
 #include "MayaUVWeld.h"
+#include "MayaWeldReference.h"
 
 #include <gtest/gtest.h>
 
@@ -7,46 +8,6 @@
 #include <random>
 
 namespace {
-
-// The weld as plainly as it can be written: every corner of a vertex
-// compared with the corners after it in the vertex's chain.
-void referenceWeld(std::vector<MayaUV>& uvs, std::vector<int>& cornerUV,
-                   const std::vector<int>& cornerVertex) {
-    const size_t count = cornerVertex.size();
-    int vertexCount = 0;
-    for (int v : cornerVertex)
-        vertexCount = std::max(vertexCount, v + 1);
-    std::vector<MayaUV> pairs(count, MayaUV{0, 0});
-    for (size_t i = 0; i < count; ++i) {
-        const int id = cornerUV.empty() ? static_cast<int>(i) : cornerUV[i];
-        if (id >= 0)
-            pairs[i] = uvs[id];
-    }
-    std::vector<int> head(vertexCount, -1), next(count, -1);
-    for (size_t i = 0; i < count; ++i)
-        if (cornerVertex[i] >= 0) {
-            next[i] = head[cornerVertex[i]];
-            head[cornerVertex[i]] = static_cast<int>(i);
-        }
-    std::vector<int> ids(count, -1);
-    int n = 0;
-    for (int v = 0; v < vertexCount; ++v)
-        for (int c = head[v]; c >= 0; c = next[c]) {
-            if (ids[c] != -1)
-                continue;
-            ids[c] = n;
-            for (int d = next[c]; d >= 0; d = next[d])
-                if (pairs[d].u == pairs[c].u && pairs[d].v == pairs[c].v)
-                    ids[d] = n;
-            ++n;
-        }
-    std::vector<MayaUV> welded(n);
-    for (size_t i = 0; i < count; ++i)
-        if (ids[i] >= 0)
-            welded[ids[i]] = pairs[i];
-    uvs = welded;
-    cornerUV = ids;
-}
 
 bool sameBits(const std::vector<MayaUV>& a, const std::vector<MayaUV>& b) {
     return a.size() == b.size() &&
@@ -157,7 +118,7 @@ TEST(MayaUVWeld, SameIdsAsTheChainWalkOnBusyVertices) {
         }
         std::vector<MayaUV> expectedUVs = uvs, actualUVs = uvs;
         std::vector<int> expectedIds = cornerUV, actualIds = cornerUV;
-        referenceWeld(expectedUVs, expectedIds, cornerVertex);
+        referenceMayaWeld(expectedUVs, expectedIds, cornerVertex);
         ASSERT_TRUE(weldMayaUVs(actualUVs, actualIds, cornerVertex, -1));
         ASSERT_EQ(actualIds, expectedIds) << "round " << round;
         ASSERT_TRUE(sameBits(actualUVs, expectedUVs)) << "round " << round;

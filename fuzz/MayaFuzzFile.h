@@ -1,0 +1,51 @@
+// The Maya rewrites work on files: each fuzz input becomes a scratch scene,
+// and whatever the rewrite answers, a failure must leave the bytes as they
+// were and no temporary file may stay behind.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
+inline std::string mayaFuzzPath() {
+    static const std::string path = "/tmp/qev-fuzz-maya-" + std::to_string(getpid()) + ".ma";
+    return path;
+}
+
+inline void writeMayaFuzzFile(const std::string& path, const uint8_t* data, size_t size) {
+    FILE* file = fopen(path.c_str(), "wb");
+    if (!file)
+        abort();
+    if (size > 0 && fwrite(data, 1, size, file) != size)
+        abort();
+    fclose(file);
+}
+
+inline std::string readMayaFuzzFile(const std::string& path) {
+    std::string bytes;
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file)
+        abort();
+    char block[65536];
+    size_t got;
+    while ((got = fread(block, 1, sizeof block, file)) > 0)
+        bytes.append(block, got);
+    fclose(file);
+    return bytes;
+}
+
+// Checks what every rewrite promises, then removes the scratch scene.
+inline void checkMayaRewrite(const std::string& path, bool result, const uint8_t* data,
+                             size_t size) {
+    const std::string after = readMayaFuzzFile(path);
+    if (!result && after != std::string(reinterpret_cast<const char*>(data), size))
+        abort(); // a refused scene was changed
+    if (FILE* left = fopen((path + ".qevtmp").c_str(), "rb")) {
+        fclose(left);
+        abort(); // a temporary file stayed behind
+    }
+    remove(path.c_str());
+}
