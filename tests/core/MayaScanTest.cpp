@@ -75,6 +75,43 @@ TEST(MayaScan, FloatReader) {
     EXPECT_EQ(maya::readFloat(p, p + huge.size()), std::numeric_limits<float>::infinity());
 }
 
+// The reader's arithmetic as plainly as it can be written: every digit
+// multiplies the mantissa, and after a "." the divisor, by ten in double.
+float plainFloatReader(const std::string& text) {
+    double mantissa = 0.0, divisor = 0.0, sign = 1.0;
+    for (char c : text) {
+        if (c == '+' || c == '-')
+            sign = c == '-' ? -1.0 : 1.0;
+        else if (c == '.')
+            divisor = 1.0;
+        else if (c >= '0' && c <= '9') {
+            mantissa = mantissa * 10.0 + (c - '0');
+            divisor *= 10.0;
+        } else
+            break;
+    }
+    const double value = divisor > 0.0 ? sign * mantissa / divisor : sign * mantissa;
+    const float big = std::numeric_limits<float>::max();
+    if (std::fabs(value) > big) // rounds to infinity past max + half an ulp
+        return std::copysign(std::fabs(value) >= 3.4028235677973366e38 ? INFINITY : big, value);
+    return static_cast<float>(value);
+}
+
+TEST(MayaScan, FloatReaderKeepsThePlainArithmeticOnLongNumbers) {
+    std::mt19937 random(3);
+    const char alphabet[] = "0123456789012345678901234567890123456789.-+";
+    for (int i = 0; i < 100000; ++i) {
+        std::string text;
+        const size_t length = 1 + random() % (i % 10 == 0 ? 90 : 24);
+        for (size_t k = 0; k < length; ++k)
+            text += alphabet[random() % (sizeof alphabet - 1)];
+        const char* p = text.c_str();
+        const float value = maya::readFloat(p, text.c_str() + text.size());
+        const float expected = plainFloatReader(text);
+        ASSERT_EQ(memcmp(&value, &expected, sizeof value), 0) << text;
+    }
+}
+
 TEST(MayaScan, StatementReaders) {
     const std::string line = "SETATTR -S 12 \".FC\";";
     int64_t count = -1;

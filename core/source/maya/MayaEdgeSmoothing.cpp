@@ -82,7 +82,20 @@ std::vector<int> classifyMayaEdges(const std::vector<int>& faceEdges,
                                    const std::vector<int>& cornerVertex,
                                    const std::vector<float>& vertices, size_t edgeCount,
                                    float threshold) {
+    // Each face's normal once, instead of once per edge that needs it.
     const NormalMaker maker{cornerVertex, vertices, areaTolerance(vertices)};
+    const size_t faceCount = faceEdges.size() / 4;
+    std::vector<float> normals(faceCount * 3);
+    for (size_t face = 0; face < faceCount; ++face) {
+        const Vec3 n = maker.normal(face);
+        normals[face * 3] = static_cast<float>(n.x);
+        normals[face * 3 + 1] = static_cast<float>(n.y);
+        normals[face * 3 + 2] = static_cast<float>(n.z);
+    }
+    auto normalOf = [&](size_t face) {
+        const float* n = &normals[face * 3];
+        return Vec3{n[0], n[1], n[2]};
+    };
     std::vector<int> state(edgeCount, -1);
     for (size_t i = 0; i < faceEdges.size(); ++i) {
         const int entry = faceEdges[i];
@@ -94,8 +107,8 @@ std::vector<int> classifyMayaEdges(const std::vector<int>& faceEdges,
         } else if (s < 0) {
             s = mayaHardEdge; // a third or later use
         } else {
-            const Vec3 a = maker.normal(static_cast<size_t>(s) / 4);
-            const Vec3 b = maker.normal(i / 4);
+            const Vec3 a = normalOf(static_cast<size_t>(s) / 4);
+            const Vec3 b = normalOf(i / 4);
             // Folded faces can give a dot a rounding step beyond -1; 180
             // degrees must still make every shared edge smooth.
             const double cosine = std::max(-1.0, std::min(1.0, dot(a, b)));

@@ -15,21 +15,36 @@ struct VertexSlots {
 
 VertexSlots groupSlots(const std::vector<int>& cornerVertex, int vertexCount) {
     VertexSlots group;
+    // Counts, then the end of each vertex's run; filling each run from its end
+    // with rising slots leaves start[v] at the run's beginning and the run in
+    // falling slot order.
     group.start.assign(static_cast<size_t>(vertexCount) + 1, 0);
     for (int v : cornerVertex)
         if (v >= 0)
-            ++group.start[static_cast<size_t>(v) + 1];
-    for (size_t v = 0; v < static_cast<size_t>(vertexCount); ++v)
-        group.start[v + 1] += group.start[v];
-    group.slots.resize(static_cast<size_t>(group.start.back()));
-    std::vector<int> fill(group.start.begin(), group.start.end() - 1);
-    for (size_t i = cornerVertex.size(); i-- > 0;) {
+            ++group.start[static_cast<size_t>(v)];
+    for (size_t v = 1; v <= static_cast<size_t>(vertexCount); ++v)
+        group.start[v] += group.start[v - 1];
+    group.slots.resize(static_cast<size_t>(group.start[static_cast<size_t>(vertexCount)]));
+    for (size_t i = 0; i < cornerVertex.size(); ++i) {
         const int v = cornerVertex[i];
         if (v >= 0)
-            group.slots[static_cast<size_t>(fill[static_cast<size_t>(v)]++)] = static_cast<int>(i);
+            group.slots[static_cast<size_t>(--group.start[static_cast<size_t>(v)])] =
+                static_cast<int>(i);
     }
     return group;
 }
+
+// Every slot's own pair, read through its old UV id rather than copied; a
+// slot without a UV has (0, 0).
+struct SlotPairs {
+    const std::vector<MayaUV>& uvs;
+    const std::vector<int>& cornerUV;
+
+    MayaUV operator[](size_t slot) const {
+        const int id = cornerUV.empty() ? static_cast<int>(slot) : cornerUV[slot];
+        return id >= 0 ? uvs[static_cast<size_t>(id)] : MayaUV{0.0f, 0.0f};
+    }
+};
 
 bool samePair(const MayaUV& a, const MayaUV& b) { return a.u == b.u && a.v == b.v; }
 
@@ -44,7 +59,7 @@ uint32_t floatKey(float f) {
 }
 
 // Small vertices: compare each unnumbered corner with the corners after it.
-void numberFew(const int* slots, int count, const std::vector<MayaUV>& pairs,
+void numberFew(const int* slots, int count, const SlotPairs& pairs,
                std::vector<int>& ids, int& next) {
     for (int a = 0; a < count; ++a) {
         const int sa = slots[a];
@@ -63,14 +78,14 @@ void numberFew(const int* slots, int count, const std::vector<MayaUV>& pairs,
 
 // Busy vertices (poles, fans): sort the corners by pair so that equal pairs
 // meet, then number the classes in chain order. `order` is scratch.
-void numberMany(const int* slots, int count, const std::vector<MayaUV>& pairs,
+void numberMany(const int* slots, int count, const SlotPairs& pairs,
                 std::vector<int>& ids, int& next, std::vector<int>& order,
                 std::vector<int>& representative) {
     order.resize(static_cast<size_t>(count));
     representative.resize(static_cast<size_t>(count));
     for (int k = 0; k < count; ++k)
         order[static_cast<size_t>(k)] = k;
-    auto pairOf = [&](int k) -> const MayaUV& {
+    auto pairOf = [&](int k) {
         return pairs[static_cast<size_t>(slots[k])];
     };
     std::sort(order.begin(), order.end(), [&](int a, int b) {
@@ -121,13 +136,7 @@ bool weldMayaUVs(std::vector<MayaUV>& uvs, std::vector<int>& cornerUV,
         return false;
     const size_t count = cornerVertex.size();
 
-    // Every slot gets its own pair first; a slot without a UV has (0, 0).
-    std::vector<MayaUV> pairs(count, MayaUV{0.0f, 0.0f});
-    for (size_t i = 0; i < count; ++i) {
-        const int id = cornerUV.empty() ? static_cast<int>(i) : cornerUV[i];
-        if (id >= 0)
-            pairs[i] = uvs[static_cast<size_t>(id)];
-    }
+    const SlotPairs pairs{uvs, cornerUV};
 
     const VertexSlots group = groupSlots(cornerVertex, vertexCount);
     std::vector<int> ids(count, -1);
