@@ -46,12 +46,24 @@ void countedFree(void* pointer) {
 }
 } // namespace
 
-void* operator new(size_t size) { return countedAlloc(size); }
-void* operator new[](size_t size) { return countedAlloc(size); }
-void operator delete(void* pointer) noexcept { countedFree(pointer); }
-void operator delete[](void* pointer) noexcept { countedFree(pointer); }
-void operator delete(void* pointer, size_t) noexcept { countedFree(pointer); }
-void operator delete[](void* pointer, size_t) noexcept { countedFree(pointer); }
+void* operator new(size_t size) {
+    return countedAlloc(size);
+}
+void* operator new[](size_t size) {
+    return countedAlloc(size);
+}
+void operator delete(void* pointer) noexcept {
+    countedFree(pointer);
+}
+void operator delete[](void* pointer) noexcept {
+    countedFree(pointer);
+}
+void operator delete(void* pointer, size_t) noexcept {
+    countedFree(pointer);
+}
+void operator delete[](void* pointer, size_t) noexcept {
+    countedFree(pointer);
+}
 
 namespace {
 
@@ -60,12 +72,14 @@ const std::string& sceneText(int cells) {
     static std::map<int, std::string> scenes;
     auto found = scenes.find(cells);
     if (found == scenes.end())
-        found = scenes.emplace(cells, mayaSceneText(mayaGrid(cells, cells, 10.0f, 10.0f, true)))
-                    .first;
+        found =
+            scenes.emplace(cells, mayaSceneText(mayaGrid(cells, cells, 10.0f, 10.0f, true))).first;
     return found->second;
 }
 
-std::string scenePath() { return "/tmp/qev-bench-maya-" + std::to_string(getpid()) + ".ma"; }
+std::string scenePath() {
+    return "/tmp/qev-bench-maya-" + std::to_string(getpid()) + ".ma";
+}
 
 void writeScene(const std::string& path, const std::string& text) {
     FILE* file = fopen(path.c_str(), "wb");

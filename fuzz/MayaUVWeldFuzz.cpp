@@ -12,8 +12,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2)
         return 0;
-    const float values[] = {0.0f, -0.0f, 0.5f, std::nextafter(0.5f, 1.0f), 1.0f, -1.0f,
-                            std::numeric_limits<float>::quiet_NaN(), 0.25f};
+    const float values[] = {0.0f,
+                            -0.0f,
+                            0.5f,
+                            std::nextafter(0.5f, 1.0f),
+                            1.0f,
+                            -1.0f,
+                            std::numeric_limits<float>::quiet_NaN(),
+                            0.25f};
     // First byte: UV table size (0 means one pair per slot) and vertex range.
     const size_t tableSize = data[0] & 15;
     const int vertexRange = 1 + (data[1] & 31);

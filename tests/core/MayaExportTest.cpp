@@ -20,8 +20,9 @@ const std::string twoQuadsHead = "//Maya ASCII 2012 scene\n"
 const std::string twoQuadsVertices = "\tsetAttr -s 6 \".vt\";\n"
                                      "\tsetAttr \".vt[0:5]\"\n"
                                      " 0 0 0 1 0 0 2 0 0 0 1 0 1 1 0 2 1 0;\n";
-const std::string twoQuadsTail = "\tsetAttr \".cd\" -type \"dataPolyComponent\" Index_Data Edge 0 ;\n"
-                                 "// End of test.ma\n";
+const std::string twoQuadsTail =
+    "\tsetAttr \".cd\" -type \"dataPolyComponent\" Index_Data Edge 0 ;\n"
+    "// End of test.ma\n";
 
 // Quads 0 1 4 3 and 1 2 5 4 in the plane z = 0, sharing edge 1 (1-4).
 std::string twoQuads(const std::string& faces) {
@@ -38,8 +39,7 @@ std::string twoQuads(const std::string& faces) {
            faces + twoQuadsTail;
 }
 
-const std::string twoQuadsFaces =
-    " f 4 0 1 2 3 mu 0 4 0 1 2 3 f 4 4 5 6 -2 mu 0 4 4 5 6 7;\n";
+const std::string twoQuadsFaces = " f 4 0 1 2 3 mu 0 4 0 1 2 3 f 4 4 5 6 -2 mu 0 4 4 5 6 7;\n";
 
 std::string rebuiltTwoQuads(const std::string& faces) {
     return "//Maya ASCII 2012 scene\n"
@@ -69,8 +69,8 @@ TEST(MayaExport, TwoCoplanarQuads) {
 TEST(MayaExport, MirroredExportReversesTheFaces) {
     const MayaRewritten out = exportRewrite(twoQuads(twoQuadsFaces), true);
     ASSERT_TRUE(out.result);
-    EXPECT_EQ(out.bytes, rebuiltTwoQuads(
-                             " f 4 -4 -3 -2 -1 mu 0 4 0 3 4 1 f 4 1 -7 -6 -5 mu 0 4 1 4 5 2;\n"));
+    EXPECT_EQ(out.bytes,
+              rebuiltTwoQuads(" f 4 -4 -3 -2 -1 mu 0 4 0 3 4 1 f 4 1 -7 -6 -5 mu 0 4 1 4 5 2;\n"));
 }
 
 TEST(MayaExport, FacesWithoutUVsDoNotSwallowTheirNeighbours) {
@@ -138,7 +138,8 @@ TEST(MayaExport, TheSmoothingAngleDecides) {
 // a coarse one, at any scale.
 TEST(MayaExport, DenseGridsStaySmooth) {
     for (float size : {1e-3f, 1.0f, 1e4f}) {
-        const MayaRewritten out = exportRewrite(mayaSceneText(mayaGrid(100, 100, size, size, false)));
+        const MayaRewritten out =
+            exportRewrite(mayaSceneText(mayaGrid(100, 100, size, size, false)));
         ASSERT_TRUE(out.result);
         const std::vector<int> flags = mayaEdgeFlags(out.bytes);
         ASSERT_EQ(flags.size(), 2u * 100 * 101);
@@ -229,8 +230,7 @@ TEST(MayaExport, BadFilesFailAndStayUntouched) {
         return scene.replace(at, from.size(), to);
     };
     const std::string good = twoQuads(twoQuadsFaces);
-    const std::string noUVs =
-        twoQuadsHead + twoQuadsVertices + "setAttr -s 7 \".ed\";\n";
+    const std::string noUVs = twoQuadsHead + twoQuadsVertices + "setAttr -s 7 \".ed\";\n";
     const struct {
         const char* why;
         std::string scene;

@@ -32,16 +32,11 @@ const std::vector<std::string> quadsHead = {
     "\tsetAttr -s 12 \".ed\";",
 };
 const std::vector<std::string> quadsFaces = {
-    "\tsetAttr -s 4 \".fc\";",
-    "\tsetAttr \".fc[0:3]\" -type \"polyFaces\"",
-    "\t\tf 4 0 1 2 3",
-    "\t\tmu 0 4 0 1 4 3",
-    "\t\tf 4 4 5 6 -2",
-    "\t\tmu 0 4 1 2 5 4",
-    "\t\tf 4 -3 7 8 9",
-    "\t\tmu 0 4 3 4 7 6",
-    "\t\tf 4 -7 10 11 -9",
-    "\t\tmu 0 4 4 5 8 7;",
+    "\tsetAttr -s 4 \".fc\";", "\tsetAttr \".fc[0:3]\" -type \"polyFaces\"",
+    "\t\tf 4 0 1 2 3",         "\t\tmu 0 4 0 1 4 3",
+    "\t\tf 4 4 5 6 -2",        "\t\tmu 0 4 1 2 5 4",
+    "\t\tf 4 -3 7 8 9",        "\t\tmu 0 4 3 4 7 6",
+    "\t\tf 4 -7 10 11 -9",     "\t\tmu 0 4 4 5 8 7;",
 };
 const std::vector<std::string> quadsTail = {
     "\tsetAttr \".cd\" -type \"dataPolyComponent\" Index_Data Edge 0 ;",
@@ -79,9 +74,8 @@ TEST(MayaImport, ReversesFourQuadsWithUVs) {
                                  "createNode transform -n \"pPlane1\";\n"
                                  "\tsetAttr \".tx\" 5;\n"
                                  "createNode mesh -n \"pPlaneShape1\" -p \"pPlane1\";\n" +
-                                 quadsHead[8] + "\n" + quadsHead[9] + "\n" + quadsHead[10] +
-                                 "\n" + reversedQuads + quadsTail[0] + "\n" +
-                                 "// End of quads.ma\n";
+                                 quadsHead[8] + "\n" + quadsHead[9] + "\n" + quadsHead[10] + "\n" +
+                                 reversedQuads + quadsTail[0] + "\n" + "// End of quads.ma\n";
     EXPECT_EQ(out.bytes, expected);
 }
 
@@ -97,8 +91,8 @@ TEST(MayaImport, CrLfLinesKeepTheirCrAndTheLfStandsAlone) {
                                  "\n"
                                  "createNode mesh -n \"pPlaneShape1\" -p \"pPlane1\";\r\n" +
                                  quadsHead[8] + "\r\n" + quadsHead[9] + "\r\n" + quadsHead[10] +
-                                 "\r\n" + reversedCount + "\n" + reversedBlock + "\n" + quadsTail[0] +
-                                 "\r\n" + "// End of quads.ma\r";
+                                 "\r\n" + reversedCount + "\n" + reversedBlock + "\n" +
+                                 quadsTail[0] + "\r\n" + "// End of quads.ma\r";
     EXPECT_EQ(out.bytes, expected);
 }
 
@@ -154,10 +148,10 @@ TEST(MayaImport, FacesComeBackInBlocksOf500AtTheFirstPlace) {
         faces += " f 3 -3 -2 -1";
     const std::string expected =
         "\tsetAttr -s 1200 \".fc\";\n"
-        "\tsetAttr \".fc[0:499]\" -type \"polyFaces\"\n" + faces + ";\n" +
-        "\tsetAttr \".fc[500:999]\" -type \"polyFaces\"\n" + faces + ";\n" +
-        "\tsetAttr \".fc[1000:1199]\" -type \"polyFaces\"\n" + faces.substr(0, 200 * 13) +
-        ";\n" + "\tsetAttr \".kept\" 1;\n" + "\tsetAttr \".after\" 2;\n";
+        "\tsetAttr \".fc[0:499]\" -type \"polyFaces\"\n" +
+        faces + ";\n" + "\tsetAttr \".fc[500:999]\" -type \"polyFaces\"\n" + faces + ";\n" +
+        "\tsetAttr \".fc[1000:1199]\" -type \"polyFaces\"\n" + faces.substr(0, 200 * 13) + ";\n" +
+        "\tsetAttr \".kept\" 1;\n" + "\tsetAttr \".after\" 2;\n";
     EXPECT_EQ(out.bytes, expected);
 }
 

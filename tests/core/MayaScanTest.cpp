@@ -1,5 +1,5 @@
-#include "MayaOutput.h"
 #include "MayaScan.h"
+#include "MayaOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +29,16 @@ TEST(MayaScan, IntegerReader) {
         int64_t value;
         size_t consumed;
     } cases[] = {
-        {"12", 12, 2},         {"-3", -3, 2},   {"1-2", -12, 3},    {"+7 8", 7, 2},
-        {"", 0, 0},            {"x", 0, 0},     {"-", 0, 1},        {"42;", 42, 2},
-        {"2147483647", 2147483647, 10},         {"-2147483648", -2147483648LL, 11},
+        {"12", 12, 2},
+        {"-3", -3, 2},
+        {"1-2", -12, 3},
+        {"+7 8", 7, 2},
+        {"", 0, 0},
+        {"x", 0, 0},
+        {"-", 0, 1},
+        {"42;", 42, 2},
+        {"2147483647", 2147483647, 10},
+        {"-2147483648", -2147483648LL, 11},
         {"99999999999", 99999999999LL, 11},
         // Far past any table: saturates instead of overflowing.
         {"99999999999999999999999999", maya::integerLimit, 26},
@@ -55,9 +62,17 @@ TEST(MayaScan, FloatReader) {
         float value;
         size_t consumed;
     } cases[] = {
-        {"0.25", 0.25f, 4}, {"-.5", -0.5f, 3}, {"7.", 7.0f, 2},       {"12", 12.0f, 2},
-        {"1e-05", 1.0f, 1}, {"-3", -3.0f, 2},  {"0.1", 0.1f, 3},      {"", 0.0f, 0},
-        {"1.2.3", 12.3f, 5}, {"1-.5", -1.5f, 4}, {"3.14159 2", 3.14159f, 7},
+        {"0.25", 0.25f, 4},
+        {"-.5", -0.5f, 3},
+        {"7.", 7.0f, 2},
+        {"12", 12.0f, 2},
+        {"1e-05", 1.0f, 1},
+        {"-3", -3.0f, 2},
+        {"0.1", 0.1f, 3},
+        {"", 0.0f, 0},
+        {"1.2.3", 12.3f, 5},
+        {"1-.5", -1.5f, 4},
+        {"3.14159 2", 3.14159f, 7},
     };
     for (const auto& c : cases) {
         const char* p = c.text;
@@ -115,22 +130,21 @@ TEST(MayaScan, FloatReaderKeepsThePlainArithmeticOnLongNumbers) {
 TEST(MayaScan, StatementReaders) {
     const std::string line = "SETATTR -S 12 \".FC\";";
     int64_t count = -1;
-    EXPECT_TRUE(maya::readCountStatement(line.c_str(), line.c_str() + line.size(), "\".fc\"",
-                                         count));
+    EXPECT_TRUE(
+        maya::readCountStatement(line.c_str(), line.c_str() + line.size(), "\".fc\"", count));
     EXPECT_EQ(count, 12);
     const std::string other = "setAttr -s 6 -ch 24 \".fc[0:5]\"";
-    EXPECT_FALSE(maya::readCountStatement(other.c_str(), other.c_str() + other.size(),
-                                          "\".fc\"", count));
-    const std::string cut = "setAttr -s 6 \".f";
     EXPECT_FALSE(
-        maya::readCountStatement(cut.c_str(), cut.c_str() + cut.size(), "\".fc\"", count));
+        maya::readCountStatement(other.c_str(), other.c_str() + other.size(), "\".fc\"", count));
+    const std::string cut = "setAttr -s 6 \".f";
+    EXPECT_FALSE(maya::readCountStatement(cut.c_str(), cut.c_str() + cut.size(), "\".fc\"", count));
 
     const struct {
         const char* text;
         int64_t first, last;
     } ranges[] = {
-        {"0:3]\"", 0, 3},   {" 500:999]", 500, 999}, {"7]\"", 7, 7}, {"7", 7, 7},
-        {"0:2147483647]", 0, 2147483647}, {"]", 0, 0},
+        {"0:3]\"", 0, 3}, {" 500:999]", 500, 999},          {"7]\"", 7, 7},
+        {"7", 7, 7},      {"0:2147483647]", 0, 2147483647}, {"]", 0, 0},
     };
     for (const auto& r : ranges) {
         int64_t first = -1, last = -1;
@@ -157,11 +171,20 @@ TEST(MayaOutput, FiveDecimalsAsPrintfWritesThem) {
         float value;
         const char* text;
     } golden[] = {
-        {0.0f, "0.00000"},          {-0.0f, "-0.00000"},       {0.5f, "0.50000"},
-        {1.0f, "1.00000"},          {0.1f, "0.10000"},         {-0.000004f, "-0.00000"},
-        {0.000005f, "0.00000"},     {0.125f, "0.12500"},       {2.000005f, "2.00001"},
-        {0.999999f, "1.00000"},     {-1.5f, "-1.50000"},       {123456.78f, "123456.78125"},
-        {1e10f, "10000000000.00000"}, {0.333333343f, "0.33333"},
+        {0.0f, "0.00000"},
+        {-0.0f, "-0.00000"},
+        {0.5f, "0.50000"},
+        {1.0f, "1.00000"},
+        {0.1f, "0.10000"},
+        {-0.000004f, "-0.00000"},
+        {0.000005f, "0.00000"},
+        {0.125f, "0.12500"},
+        {2.000005f, "2.00001"},
+        {0.999999f, "1.00000"},
+        {-1.5f, "-1.50000"},
+        {123456.78f, "123456.78125"},
+        {1e10f, "10000000000.00000"},
+        {0.333333343f, "0.33333"},
     };
     for (const auto& g : golden) {
         EXPECT_EQ(fixed5(g.value), g.text) << g.value;

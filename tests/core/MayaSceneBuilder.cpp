@@ -78,9 +78,8 @@ std::string mayaSceneText(const MayaTestMesh& mesh, const MayaSceneOptions& opti
     const MayaTestEdges edges = mayaTestEdges(mesh);
     std::string out;
     out.reserve(mesh.faces.size() * 120 + 4096);
-    for (const char* line :
-         {"//Maya ASCII 2012 scene", "//Name: test.ma", "requires maya \"2012\";",
-          "createNode transform -n \"mesh1\";"}) {
+    for (const char* line : {"//Maya ASCII 2012 scene", "//Name: test.ma",
+                             "requires maya \"2012\";", "createNode transform -n \"mesh1\";"}) {
         out += line;
         out += le;
     }

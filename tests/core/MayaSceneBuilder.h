@@ -7,9 +7,9 @@
 #include <vector>
 
 struct MayaTestMesh {
-    std::vector<float> positions;         // x, y, z per vertex
-    std::vector<std::vector<int>> faces;  // vertex ids, 3 or 4 per face
-    std::vector<float> cornerUVs;         // u, v per face corner in face order; may be empty
+    std::vector<float> positions;        // x, y, z per vertex
+    std::vector<std::vector<int>> faces; // vertex ids, 3 or 4 per face
+    std::vector<float> cornerUVs;        // u, v per face corner in face order; may be empty
 };
 
 struct MayaSceneOptions {
@@ -24,7 +24,7 @@ struct MayaSceneOptions {
 // Edges are numbered in the order the faces first walk them, each stored in
 // the direction of that first walk.
 struct MayaTestEdges {
-    std::vector<int> vertices;   // two per edge
+    std::vector<int> vertices;    // two per edge
     std::vector<int> faceEntries; // four per face, INT_MIN as a triangle's fourth
 };
 MayaTestEdges mayaTestEdges(const MayaTestMesh& mesh);

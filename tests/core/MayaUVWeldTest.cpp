@@ -17,8 +17,8 @@ bool sameBits(const std::vector<MayaUV>& a, const std::vector<MayaUV>& b) {
 TEST(MayaUVWeld, TwoQuadsWithAndWithoutSeam) {
     // Quads 0 1 4 3 and 1 2 5 4 sharing the edge 1-4.
     const std::vector<int> vertices = {0, 1, 4, 3, 1, 2, 5, 4};
-    std::vector<MayaUV> uvs = {{0, 0}, {.5f, 0}, {.5f, 1}, {0, 1},
-                               {.5f, 0}, {1, 0}, {1, 1}, {.5f, 1}};
+    std::vector<MayaUV> uvs = {{0, 0},   {.5f, 0}, {.5f, 1}, {0, 1},
+                               {.5f, 0}, {1, 0},   {1, 1},   {.5f, 1}};
     std::vector<int> ids;
     ASSERT_TRUE(weldMayaUVs(uvs, ids, vertices, -1));
     EXPECT_EQ(ids, (std::vector<int>{0, 1, 4, 3, 1, 2, 5, 4}));
@@ -26,8 +26,8 @@ TEST(MayaUVWeld, TwoQuadsWithAndWithoutSeam) {
     EXPECT_EQ(uvs[4].u, .5f);
     EXPECT_EQ(uvs[4].v, 1.0f);
 
-    std::vector<MayaUV> seam = {{0, 0}, {.5f, 0}, {.5f, 1}, {0, 1},
-                                {.6f, 0}, {1, 0}, {1, 1}, {.6f, 1}};
+    std::vector<MayaUV> seam = {{0, 0},   {.5f, 0}, {.5f, 1}, {0, 1},
+                                {.6f, 0}, {1, 0},   {1, 1},   {.6f, 1}};
     ids.clear();
     ASSERT_TRUE(weldMayaUVs(seam, ids, vertices, -1));
     EXPECT_EQ(seam.size(), 8u);
@@ -103,7 +103,12 @@ TEST(MayaUVWeld, RefusesWhatDoesNotFitAndChangesNothing) {
 // what the plain chain walk gives, ids and bits alike.
 TEST(MayaUVWeld, SameIdsAsTheChainWalkOnBusyVertices) {
     std::mt19937 random(11);
-    const float choices[] = {0.0f, -0.0f, 0.25f, 0.5f, std::nextafter(0.5f, 1.0f), 1.0f,
+    const float choices[] = {0.0f,
+                             -0.0f,
+                             0.25f,
+                             0.5f,
+                             std::nextafter(0.5f, 1.0f),
+                             1.0f,
                              std::numeric_limits<float>::quiet_NaN()};
     for (int round = 0; round < 20; ++round) {
         const int vertexCount = 1 + static_cast<int>(random() % 6);

@@ -90,8 +90,7 @@ struct ExportRewrite {
 
     // Every block needs its count statement first and must lie within it;
     // face blocks follow each other in order.
-    bool header(unsigned kind, const char* p, const char* end, int64_t size,
-                MayaWalkState& state) {
+    bool header(unsigned kind, const char* p, const char* end, int64_t size, MayaWalkState& state) {
         int64_t first = 0, last = 0;
         maya::readIndexRange(p, end, first, last);
         const unsigned countKind = kind >> 1;
@@ -275,8 +274,8 @@ bool rebuild(const TextString& path, bool exportMirrored, float smoothAngle) {
         return false;
 
     std::vector<int> corners = cornerVertices(mesh);
-    const std::vector<int> edgeState = classifyMayaEdges(
-        mesh.faces.edges, corners, mesh.vertices, mesh.edgeVertices.size() / 2, threshold);
+    const std::vector<int> edgeState = classifyMayaEdges(mesh.faces.edges, corners, mesh.vertices,
+                                                         mesh.edgeVertices.size() / 2, threshold);
     if (!mesh.uvs.empty() && !weldMayaUVs(mesh.uvs, mesh.faces.uvIds, corners, -1))
         return false;
     std::vector<int>().swap(corners);

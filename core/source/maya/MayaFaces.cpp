@@ -9,8 +9,7 @@ constexpr size_t facesPerBlock = 500;
 // One face entry, at most 12 numbers of 11 characters plus the letters.
 constexpr size_t faceEntryRoom = 200;
 
-char* putFace(char* p, const int* e, const int* uv, bool triangle, bool reversed,
-              bool withUVs) {
+char* putFace(char* p, const int* e, const int* uv, bool triangle, bool reversed, bool withUVs) {
     const int corners = triangle ? 3 : 4;
     p = putLiteral(p, " f ");
     p = putInt(p, corners);
@@ -42,8 +41,7 @@ void writeMayaFaceCount(MayaOutput& out, const MayaFaceTable& faces) {
     out.advance(p);
 }
 
-void writeMayaFaceBlocks(MayaOutput& out, const MayaFaceTable& faces, bool reversed,
-                         bool withUVs) {
+void writeMayaFaceBlocks(MayaOutput& out, const MayaFaceTable& faces, bool reversed, bool withUVs) {
     const size_t count = faces.faceCount();
     for (size_t first = 0; first < count; first += facesPerBlock) {
         const size_t last = std::min(first + facesPerBlock - 1, count - 1);
@@ -57,8 +55,8 @@ void writeMayaFaceBlocks(MayaOutput& out, const MayaFaceTable& faces, bool rever
         for (size_t face = first; face <= last; ++face) {
             const int* uv = withUVs ? &faces.uvIds[face * 4] : nullptr;
             p = out.room(faceEntryRoom);
-            out.advance(putFace(p, &faces.edges[face * 4], uv, faces.isTriangle(face), reversed,
-                                withUVs));
+            out.advance(
+                putFace(p, &faces.edges[face * 4], uv, faces.isTriangle(face), reversed, withUVs));
         }
         out.literal(";\n");
     }

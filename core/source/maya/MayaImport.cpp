@@ -8,7 +8,9 @@
 
 namespace {
 
-bool fitsInt(int64_t value) { return value >= -INT_MAX && value <= INT_MAX; }
+bool fitsInt(int64_t value) {
+    return value >= -INT_MAX && value <= INT_MAX;
+}
 
 // The face statements of a file whose data come one entry per line: a face
 // line, then (when the file has UVs) its UV line.
@@ -146,9 +148,8 @@ bool reverse(const TextString& path) {
         return false;
     if (!rewrite.faces.uvIds.empty() && rewrite.faces.uvIds.size() != rewrite.faces.edges.size())
         return false;
-    return scene.writeBack(path, [&](unsigned kind, MayaOutput& out) {
-        rewrite.writeKind(kind, out);
-    });
+    return scene.writeBack(path,
+                           [&](unsigned kind, MayaOutput& out) { rewrite.writeKind(kind, out); });
 }
 
 } // namespace

@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-MayaOutput::MayaOutput(AtomicFileWriter& file)
-    : file_(file), buffer_(new char[capacity + slack]) {}
+MayaOutput::MayaOutput(AtomicFileWriter& file) : file_(file), buffer_(new char[capacity + slack]) {}
 
 void MayaOutput::bytes(const char* data, size_t size) {
     if (used_ + size <= capacity) {

@@ -11,7 +11,7 @@
 #include <memory>
 
 class MayaOutput {
-public:
+  public:
     explicit MayaOutput(AtomicFileWriter& file);
     MayaOutput(const MayaOutput&) = delete;
     MayaOutput& operator=(const MayaOutput&) = delete;
@@ -32,7 +32,7 @@ public:
     // Hands the gathered block to the file; false once any write failed.
     bool flush();
 
-private:
+  private:
     static constexpr size_t capacity = size_t(1) << 20;
     AtomicFileWriter& file_;
     std::unique_ptr<char[]> buffer_;
@@ -50,7 +50,9 @@ template <size_t N> char* putLiteral(char* p, const char (&text)[N]) {
         p[i] = text[i];
     return p + (N - 1);
 }
-inline char* putInt(char* p, long long value) { return std::to_chars(p, p + 24, value).ptr; }
+inline char* putInt(char* p, long long value) {
+    return std::to_chars(p, p + 24, value).ptr;
+}
 // The float widened to double and printed with five decimals, exactly as
 // "%.5f" prints it (correctly rounded; -0.0 keeps its sign).
 char* putFixed5(char* p, float value);

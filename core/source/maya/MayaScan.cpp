@@ -7,7 +7,9 @@
 namespace maya {
 
 namespace {
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 } // namespace
 
 int64_t readInteger(const char*& p, const char* end) {

@@ -7,7 +7,9 @@
 
 namespace maya {
 
-inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
+inline bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 inline const char* skipBlanks(const char* p, const char* end) {
     while (p < end && isBlank(*p))

@@ -46,7 +46,7 @@ struct MayaPiece {
 };
 
 class MayaScene {
-public:
+  public:
     // Reads the whole file. False for an empty path, a file that does not
     // open or read whole, or an empty file.
     bool read(const TextString& path);
@@ -69,7 +69,7 @@ public:
 
     const char* text() const { return text_.get(); }
 
-private:
+  private:
     void keep(size_t begin, size_t end);
     void insertionPoint(unsigned kind);
     bool writePieces(AtomicFileWriter& file, MayaOutput& out, const void* writer,

@@ -46,7 +46,9 @@ struct SlotPairs {
     }
 };
 
-bool samePair(const MayaUV& a, const MayaUV& b) { return a.u == b.u && a.v == b.v; }
+bool samePair(const MayaUV& a, const MayaUV& b) {
+    return a.u == b.u && a.v == b.v;
+}
 
 // Equal floats give equal keys (0.0 and -0.0 alike); a NaN gets a key too,
 // but is kept apart by samePair.
@@ -59,8 +61,8 @@ uint32_t floatKey(float f) {
 }
 
 // Small vertices: compare each unnumbered corner with the corners after it.
-void numberFew(const int* slots, int count, const SlotPairs& pairs,
-               std::vector<int>& ids, int& next) {
+void numberFew(const int* slots, int count, const SlotPairs& pairs, std::vector<int>& ids,
+               int& next) {
     for (int a = 0; a < count; ++a) {
         const int sa = slots[a];
         if (ids[static_cast<size_t>(sa)] >= 0)
@@ -78,16 +80,13 @@ void numberFew(const int* slots, int count, const SlotPairs& pairs,
 
 // Busy vertices (poles, fans): sort the corners by pair so that equal pairs
 // meet, then number the classes in chain order. `order` is scratch.
-void numberMany(const int* slots, int count, const SlotPairs& pairs,
-                std::vector<int>& ids, int& next, std::vector<int>& order,
-                std::vector<int>& representative) {
+void numberMany(const int* slots, int count, const SlotPairs& pairs, std::vector<int>& ids,
+                int& next, std::vector<int>& order, std::vector<int>& representative) {
     order.resize(static_cast<size_t>(count));
     representative.resize(static_cast<size_t>(count));
     for (int k = 0; k < count; ++k)
         order[static_cast<size_t>(k)] = k;
-    auto pairOf = [&](int k) {
-        return pairs[static_cast<size_t>(slots[k])];
-    };
+    auto pairOf = [&](int k) { return pairs[static_cast<size_t>(slots[k])]; };
     std::sort(order.begin(), order.end(), [&](int a, int b) {
         const uint32_t ua = floatKey(pairOf(a).u), ub = floatKey(pairOf(b).u);
         if (ua != ub)
