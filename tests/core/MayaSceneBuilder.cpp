@@ -56,12 +56,21 @@ void appendInt(std::string& out, long long value) {
     out += text;
 }
 
-void appendHeader(std::string& out, const char* before, size_t first, size_t last,
-                  const char* after, const char* lineEnd) {
-    char text[128];
-    snprintf(text, sizeof text, "\tsetAttr \"%s[%zu:%zu]\"%s", before, first, last, after);
-    out += text;
-    out += lineEnd;
+// Blocks of up to perBlock entries: a header line, then one line of entries.
+template <typename AppendEntry>
+void appendBlocks(std::string& out, const char* attribute, const char* after, size_t count,
+                  size_t perBlock, const char* lineEnd, const AppendEntry& appendEntry) {
+    for (size_t first = 0; first < count; first += perBlock) {
+        const size_t last = std::min(first + perBlock, count) - 1;
+        char text[128];
+        snprintf(text, sizeof text, "\tsetAttr \"%s[%zu:%zu]\"%s", attribute, first, last, after);
+        out += text;
+        out += lineEnd;
+        for (size_t i = first; i <= last; ++i)
+            appendEntry(i);
+        out += ";";
+        out += lineEnd;
+    }
 }
 
 void appendCount(std::string& out, size_t count, const char* attribute, const char* lineEnd) {
@@ -103,42 +112,27 @@ std::string mayaSceneText(const MayaTestMesh& mesh, const MayaSceneOptions& opti
                  uvCount);
         out += text;
         out += le;
-        for (size_t first = 0; first < uvCount; first += options.uvsPerBlock) {
-            const size_t last = std::min(first + options.uvsPerBlock, uvCount) - 1;
-            appendHeader(out, ".uvst[0].uvsp", first, last, " -type \"float2\"", le);
-            for (size_t i = first; i <= last; ++i) {
-                appendNumber(out, mesh.cornerUVs[2 * i]);
-                appendNumber(out, mesh.cornerUVs[2 * i + 1]);
-            }
-            out += ";";
-            out += le;
-        }
+        appendBlocks(out, ".uvst[0].uvsp", " -type \"float2\"", uvCount, options.uvsPerBlock, le,
+                     [&](size_t i) {
+                         appendNumber(out, mesh.cornerUVs[2 * i]);
+                         appendNumber(out, mesh.cornerUVs[2 * i + 1]);
+                     });
     }
 
     const size_t vertexCount = mesh.positions.size() / 3;
     appendCount(out, vertexCount, ".vt", le);
-    for (size_t first = 0; first < vertexCount; first += options.verticesPerBlock) {
-        const size_t last = std::min(first + options.verticesPerBlock, vertexCount) - 1;
-        appendHeader(out, ".vt", first, last, "", le);
-        for (size_t i = first * 3; i < (last + 1) * 3; ++i)
-            appendNumber(out, mesh.positions[i]);
-        out += ";";
-        out += le;
-    }
+    appendBlocks(out, ".vt", "", vertexCount, options.verticesPerBlock, le, [&](size_t i) {
+        for (size_t k = 0; k < 3; ++k)
+            appendNumber(out, mesh.positions[3 * i + k]);
+    });
 
     const size_t edgeCount = edges.vertices.size() / 2;
     appendCount(out, edgeCount, ".ed", le);
-    for (size_t first = 0; first < edgeCount; first += options.edgesPerBlock) {
-        const size_t last = std::min(first + options.edgesPerBlock, edgeCount) - 1;
-        appendHeader(out, ".ed", first, last, "", le);
-        for (size_t i = first; i <= last; ++i) {
-            appendInt(out, edges.vertices[2 * i]);
-            appendInt(out, edges.vertices[2 * i + 1]);
-            out += " 0";
-        }
-        out += ";";
-        out += le;
-    }
+    appendBlocks(out, ".ed", "", edgeCount, options.edgesPerBlock, le, [&](size_t i) {
+        appendInt(out, edges.vertices[2 * i]);
+        appendInt(out, edges.vertices[2 * i + 1]);
+        out += " 0";
+    });
 
     const size_t faceCount = mesh.faces.size();
     appendCount(out, faceCount, ".fc", le);
@@ -148,25 +142,20 @@ std::string mayaSceneText(const MayaTestMesh& mesh, const MayaSceneOptions& opti
         firstCorner[f] = corner;
         corner += mesh.faces[f].size();
     }
-    for (size_t first = 0; first < faceCount; first += options.facesPerBlock) {
-        const size_t last = std::min(first + options.facesPerBlock, faceCount) - 1;
-        appendHeader(out, ".fc", first, last, " -type \"polyFaces\"", le);
-        for (size_t f = first; f <= last; ++f) {
-            const size_t n = mesh.faces[f].size();
-            out += " f";
-            appendInt(out, static_cast<long long>(n));
-            for (size_t k = 0; k < n; ++k)
-                appendInt(out, edges.faceEntries[4 * f + k]);
-            if (uvCount > 0) {
-                out += " mu 0";
-                appendInt(out, static_cast<long long>(n));
-                for (size_t k = 0; k < n; ++k)
-                    appendInt(out, static_cast<long long>(firstCorner[f] + k));
-            }
-        }
-        out += ";";
-        out += le;
-    }
+    appendBlocks(out, ".fc", " -type \"polyFaces\"", faceCount, options.facesPerBlock, le,
+                 [&](size_t f) {
+                     const size_t n = mesh.faces[f].size();
+                     out += " f";
+                     appendInt(out, static_cast<long long>(n));
+                     for (size_t k = 0; k < n; ++k)
+                         appendInt(out, edges.faceEntries[4 * f + k]);
+                     if (uvCount == 0)
+                         return;
+                     out += " mu 0";
+                     appendInt(out, static_cast<long long>(n));
+                     for (size_t k = 0; k < n; ++k)
+                         appendInt(out, static_cast<long long>(firstCorner[f] + k));
+                 });
     out += "// End of test.ma";
     out += le;
     return out;

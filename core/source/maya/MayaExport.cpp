@@ -67,7 +67,7 @@ struct ExportRewrite {
     // A count sizes its table once: a second one would belong to a second
     // mesh, whose data would land in the first one's place.
     bool countStatement(unsigned kind, int64_t count, MayaWalkState& state) {
-        if ((counted & kind) || count < 0 || count > state.remaining || count > INT_MAX / 4)
+        if ((counted & kind) || !mayaCountFits(count, state))
             return false;
         counted |= kind;
         state.copy = false;
@@ -91,18 +91,9 @@ struct ExportRewrite {
     // Every block needs its count statement first and must lie within it;
     // face blocks follow each other in order.
     bool header(unsigned kind, const char* p, const char* end, int64_t size, MayaWalkState& state) {
-        int64_t first = 0, last = 0;
-        maya::readIndexRange(p, end, first, last);
-        const unsigned countKind = kind >> 1;
-        if (!(counted & countKind) || first < 0 || last < first || last >= size)
-            return false;
-        if (kind == mayaFaceData && first != static_cast<int64_t>(faces.faceCount()))
-            return false;
-        state.copy = false;
-        state.kind = kind;
-        state.current = first;
-        state.last = last;
-        return true;
+        const int64_t requiredFirst =
+            kind == mayaFaceData ? static_cast<int64_t>(faces.faceCount()) : -1;
+        return (counted & (kind >> 1)) && openMayaBlock(kind, p, end, size, requiredFirst, state);
     }
 
     bool data(const char* p, const char* end, MayaWalkState& state) {
@@ -212,51 +203,21 @@ std::vector<int> cornerVertices(const ExportRewrite& mesh) {
 }
 
 void writeUVs(MayaOutput& out, const std::vector<MayaUV>& uvs) {
-    constexpr size_t perBlock = 250;
-    for (size_t first = 0; first < uvs.size(); first += perBlock) {
-        const size_t last = std::min(first + perBlock - 1, uvs.size() - 1);
-        char* p = out.room(96);
-        p = putLiteral(p, "\tsetAttr \".uvst[0].uvsp[");
-        p = putInt(p, static_cast<long long>(first));
-        p = putChar(p, ':');
-        p = putInt(p, static_cast<long long>(last));
-        p = putLiteral(p, "]\" -type \"float2\"\n");
-        out.advance(p);
-        for (size_t i = first; i <= last; ++i) {
-            p = out.room(128);
-            p = putChar(p, ' ');
-            p = putFixed5(p, uvs[i].u);
-            p = putChar(p, ' ');
-            out.advance(putFixed5(p, uvs[i].v));
-        }
-        out.literal(";\n");
-    }
+    writeMayaBlocks(out, uvs.size(), 250, "\tsetAttr \".uvst[0].uvsp[", "]\" -type \"float2\"\n",
+                    128, [&](char* p, size_t i) {
+                        p = putFixed5(putChar(p, ' '), uvs[i].u);
+                        return putFixed5(putChar(p, ' '), uvs[i].v);
+                    });
 }
 
 void writeEdges(MayaOutput& out, const std::vector<int>& edgeVertices,
                 const std::vector<int>& state) {
-    constexpr size_t perBlock = 165;
-    const size_t count = edgeVertices.size() / 2;
-    for (size_t first = 0; first < count; first += perBlock) {
-        const size_t last = std::min(first + perBlock - 1, count - 1);
-        char* p = out.room(96);
-        p = putLiteral(p, "\tsetAttr \".ed[");
-        p = putInt(p, static_cast<long long>(first));
-        p = putChar(p, ':');
-        p = putInt(p, static_cast<long long>(last));
-        p = putLiteral(p, "]\"\n");
-        out.advance(p);
-        for (size_t i = first; i <= last; ++i) {
-            p = out.room(48);
-            p = putChar(p, ' ');
-            p = putInt(p, edgeVertices[2 * i]);
-            p = putChar(p, ' ');
-            p = putInt(p, edgeVertices[2 * i + 1]);
-            p = putLiteral(p, state[i] == mayaSmoothEdge ? " 1" : " 0");
-            out.advance(p);
-        }
-        out.literal(";\n");
-    }
+    writeMayaBlocks(out, edgeVertices.size() / 2, 165, "\tsetAttr \".ed[", "]\"\n", 48,
+                    [&](char* p, size_t i) {
+                        p = putInt(putChar(p, ' '), edgeVertices[2 * i]);
+                        p = putInt(putChar(p, ' '), edgeVertices[2 * i + 1]);
+                        return putLiteral(p, state[i] == mayaSmoothEdge ? " 1" : " 0");
+                    });
 }
 
 bool rebuild(const TextString& path, bool exportMirrored, float smoothAngle) {

@@ -42,24 +42,12 @@ void writeMayaFaceCount(MayaOutput& out, const MayaFaceTable& faces) {
 }
 
 void writeMayaFaceBlocks(MayaOutput& out, const MayaFaceTable& faces, bool reversed, bool withUVs) {
-    const size_t count = faces.faceCount();
-    for (size_t first = 0; first < count; first += facesPerBlock) {
-        const size_t last = std::min(first + facesPerBlock - 1, count - 1);
-        char* p = out.room(96);
-        p = putLiteral(p, "\tsetAttr \".fc[");
-        p = putInt(p, static_cast<long long>(first));
-        p = putChar(p, ':');
-        p = putInt(p, static_cast<long long>(last));
-        p = putLiteral(p, "]\" -type \"polyFaces\"\n");
-        out.advance(p);
-        for (size_t face = first; face <= last; ++face) {
-            const int* uv = withUVs ? &faces.uvIds[face * 4] : nullptr;
-            p = out.room(faceEntryRoom);
-            out.advance(
-                putFace(p, &faces.edges[face * 4], uv, faces.isTriangle(face), reversed, withUVs));
-        }
-        out.literal(";\n");
-    }
+    writeMayaBlocks(out, faces.faceCount(), facesPerBlock, "\tsetAttr \".fc[",
+                    "]\" -type \"polyFaces\"\n", faceEntryRoom, [&](char* p, size_t face) {
+                        const int* uv = withUVs ? &faces.uvIds[face * 4] : nullptr;
+                        return putFace(p, &faces.edges[face * 4], uv, faces.isTriangle(face),
+                                       reversed, withUVs);
+                    });
 }
 
 size_t mayaReserveCount(long long count, long long remaining, long long minimumBytes) {

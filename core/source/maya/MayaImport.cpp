@@ -44,7 +44,7 @@ struct ImportRewrite {
     bool faceCount(int64_t count, MayaWalkState& state) {
         // A second face count belongs to a second mesh, whose faces would
         // land in the first one's place.
-        if (sawFaceCount || count < 0 || count > state.remaining || count > INT_MAX / 4)
+        if (sawFaceCount || !mayaCountFits(count, state))
             return false;
         sawFaceCount = true;
         faceCountLimit = count;
@@ -60,17 +60,9 @@ struct ImportRewrite {
     }
 
     bool faceHeader(const char* p, const char* end, MayaWalkState& state) {
-        int64_t first = 0, last = 0;
-        maya::readIndexRange(p, end, first, last);
-        // Blocks follow each other in order within the counted faces.
-        if (!sawFaceCount || first != static_cast<int64_t>(faces.faceCount()) || last < first ||
-            last >= faceCountLimit)
-            return false;
-        state.copy = false;
-        state.kind = mayaFaceData;
-        state.current = first;
-        state.last = last;
-        return true;
+        const int64_t faceCount = static_cast<int64_t>(faces.faceCount());
+        return sawFaceCount &&
+               openMayaBlock(mayaFaceData, p, end, faceCountLimit, faceCount, state);
     }
 
     bool data(const char* p, const char* end, MayaWalkState& state) {

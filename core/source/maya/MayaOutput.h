@@ -6,6 +6,7 @@
 
 #include "AtomicFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <memory>
@@ -56,3 +57,24 @@ inline char* putInt(char* p, long long value) {
 // The float widened to double and printed with five decimals, exactly as
 // "%.5f" prints it (correctly rounded; -0.0 keeps its sign).
 char* putFixed5(char* p, float value);
+
+// Entries in blocks of up to perBlock, each block a header line (before,
+// "first:last", after) and one line holding its entries, closed by ";\n".
+// writeEntry(cursor, index) writes one entry of at most entryRoom bytes and
+// returns the cursor after it.
+template <size_t B, size_t A, typename WriteEntry>
+void writeMayaBlocks(MayaOutput& out, size_t count, size_t perBlock, const char (&before)[B],
+                     const char (&after)[A], size_t entryRoom, const WriteEntry& writeEntry) {
+    for (size_t first = 0; first < count; first += perBlock) {
+        const size_t last = std::min(first + perBlock - 1, count - 1);
+        char* p = out.room(B + A + 48);
+        p = putLiteral(p, before);
+        p = putInt(p, static_cast<long long>(first));
+        p = putChar(p, ':');
+        p = putInt(p, static_cast<long long>(last));
+        out.advance(putLiteral(p, after));
+        for (size_t i = first; i <= last; ++i)
+            out.advance(writeEntry(out.room(entryRoom), i));
+        out.literal(";\n");
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "FileOpen.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -28,6 +29,23 @@ bool MayaScene::read(const TextString& path) {
         size_ = 0;
     }
     return ok;
+}
+
+bool mayaCountFits(int64_t count, const MayaWalkState& state) {
+    return count >= 0 && count <= state.remaining && count <= INT_MAX / 4;
+}
+
+bool openMayaBlock(unsigned kind, const char* p, const char* end, int64_t size,
+                   int64_t requiredFirst, MayaWalkState& state) {
+    int64_t first = 0, last = 0;
+    maya::readIndexRange(p, end, first, last);
+    if (first < 0 || last < first || last >= size || (requiredFirst >= 0 && first != requiredFirst))
+        return false;
+    state.copy = false;
+    state.kind = kind;
+    state.current = first;
+    state.last = last;
+    return true;
 }
 
 size_t mayaLineEnd(const char* text, size_t start, size_t dataEnd) {

@@ -38,6 +38,17 @@ struct MayaWalkState {
     bool inBlock() const { return last >= current; }
 };
 
+// A count statement's count: not negative, no more entries than bytes left in
+// the file, and few enough that four table entries per face fit an int.
+bool mayaCountFits(int64_t count, const MayaWalkState& state);
+
+// Starts a data block of `kind` at its header's index range (p just past the
+// header literal): consumed, entries first..last. The range must lie within
+// the table of `size` entries its count statement made and, when
+// requiredFirst >= 0, begin there (face blocks follow each other in order).
+bool openMayaBlock(unsigned kind, const char* p, const char* end, int64_t size,
+                   int64_t requiredFirst, MayaWalkState& state);
+
 // A run of kept bytes of the file, or (mask != 0) an insertion point.
 struct MayaPiece {
     size_t begin;
