@@ -10,8 +10,12 @@
 
 #include <unistd.h>
 
+// In memory where the machine has it: the rewrite makes and renames a file
+// per input.
 inline std::string mayaFuzzPath() {
-    static const std::string path = "/tmp/qev-fuzz-maya-" + std::to_string(getpid()) + ".ma";
+    static const std::string path =
+        std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/qev-fuzz-maya-" +
+        std::to_string(getpid()) + ".ma";
     return path;
 }
 

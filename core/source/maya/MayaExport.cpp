@@ -237,6 +237,7 @@ bool rebuild(const TextString& path, bool exportMirrored, float smoothAngle) {
     std::vector<int> corners = cornerVertices(mesh);
     const std::vector<int> edgeState = classifyMayaEdges(mesh.faces.edges, corners, mesh.vertices,
                                                          mesh.edgeVertices.size() / 2, threshold);
+    std::vector<float>().swap(mesh.vertices); // the vertex lines are kept as they stand
     if (!mesh.uvs.empty() && !weldMayaUVs(mesh.uvs, mesh.faces.uvIds, corners, -1))
         return false;
     std::vector<int>().swap(corners);
