@@ -53,3 +53,18 @@ inline void checkMayaRewrite(const std::string& path, bool result, const uint8_t
     }
     remove(path.c_str());
 }
+
+// Runs the rewrite on the input twice, with the usual window and with a tiny
+// one that lines cross everywhere; both must give the same answer and bytes.
+template <typename Rewrite>
+void fuzzMayaRewrite(const uint8_t* data, size_t size, size_t tinyWindow, const Rewrite& rewrite) {
+    const std::string path = mayaFuzzPath();
+    writeMayaFuzzFile(path, data, size);
+    const bool result = rewrite(path, size_t(1) << 20);
+    const std::string bytes = readMayaFuzzFile(path);
+    checkMayaRewrite(path, result, data, size);
+    writeMayaFuzzFile(path, data, size);
+    if (rewrite(path, tinyWindow) != result || readMayaFuzzFile(path) != bytes)
+        abort(); // the window changed the outcome
+    checkMayaRewrite(path, result, data, size);
+}

@@ -3,9 +3,9 @@
 #include "MayaImport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string path = mayaFuzzPath();
-    writeMayaFuzzFile(path, data, size);
-    const bool result = reverseMayaFaces(path.c_str(), true);
-    checkMayaRewrite(path, result, data, size);
+    const size_t tinyWindow = 1 + (size > 0 ? data[0] % 16 : 0);
+    fuzzMayaRewrite(data, size, tinyWindow, [](const std::string& path, size_t window) {
+        return reverseMayaFaces(path.c_str(), true, window);
+    });
     return 0;
 }

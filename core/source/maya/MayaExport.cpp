@@ -220,10 +220,10 @@ void writeEdges(MayaOutput& out, const std::vector<int>& edgeVertices,
                     });
 }
 
-bool rebuild(const TextString& path, bool exportMirrored, float smoothAngle) {
+bool rebuild(const TextString& path, bool exportMirrored, float smoothAngle, size_t windowBytes) {
     const float threshold = mayaSmoothThreshold(smoothAngle);
     MayaScene scene;
-    if (!scene.read(path))
+    if (!scene.open(path, windowBytes))
         return false;
     ExportRewrite mesh;
     MayaWalkState state;
@@ -277,8 +277,13 @@ bool rebuild(const TextString& path, bool exportMirrored, float smoothAngle) {
 } // namespace
 
 bool rebuildMayaMesh(const TextString& path, bool exportMirrored, float smoothAngle) {
+    return rebuildMayaMesh(path, exportMirrored, smoothAngle, mayaWindowBytes);
+}
+
+bool rebuildMayaMesh(const TextString& path, bool exportMirrored, float smoothAngle,
+                     size_t windowBytes) {
     try {
-        return rebuild(path, exportMirrored, smoothAngle);
+        return rebuild(path, exportMirrored, smoothAngle, windowBytes);
     } catch (const std::bad_alloc&) {
         return false; // the scene is untouched: nothing was moved into place
     }

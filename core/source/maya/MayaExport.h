@@ -5,6 +5,8 @@
 
 #include "TextString.h"
 
+#include <cstddef>
+
 // Rewrites the file in place: the UV, edge and face statements are written
 // again at the place of their first statement, the transform statements
 // (".t", ".r", ".s") are removed and every other byte stays, the vertex
@@ -14,3 +16,8 @@
 // ids that do not fit their tables, a face that is not a triangle or a quad,
 // a UV list that does not match its face), or could not be written whole.
 bool rebuildMayaMesh(const TextString& path, bool exportMirrored, float smoothAngle);
+
+// The same, reading the file through a window of windowBytes (it grows for
+// longer lines); tests use small ones to move the window's edges.
+bool rebuildMayaMesh(const TextString& path, bool exportMirrored, float smoothAngle,
+                     size_t windowBytes);

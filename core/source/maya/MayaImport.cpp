@@ -127,9 +127,9 @@ struct ImportRewrite {
     }
 };
 
-bool reverse(const TextString& path) {
+bool reverse(const TextString& path, size_t windowBytes) {
     MayaScene scene;
-    if (!scene.read(path))
+    if (!scene.open(path, windowBytes))
         return false;
     ImportRewrite rewrite;
     MayaWalkState state;
@@ -147,10 +147,14 @@ bool reverse(const TextString& path) {
 } // namespace
 
 bool reverseMayaFaces(const TextString& path, bool importMirrored) {
+    return reverseMayaFaces(path, importMirrored, mayaWindowBytes);
+}
+
+bool reverseMayaFaces(const TextString& path, bool importMirrored, size_t windowBytes) {
     if (!importMirrored)
         return false;
     try {
-        return reverse(path);
+        return reverse(path, windowBytes);
     } catch (const std::bad_alloc&) {
         return false; // the scene is untouched: nothing was moved into place
     }

@@ -3,6 +3,8 @@
 
 #include "TextString.h"
 
+#include <cstddef>
+
 // When the import mirrors the mesh (an odd number of flips and axis swaps),
 // rewrites the file in place with every face wound the other way round and
 // the transform statements (".t", ".r", ".s") removed; every other byte
@@ -12,3 +14,7 @@
 // match its face, counts or index ranges that do not fit), or could not be
 // written whole.
 bool reverseMayaFaces(const TextString& path, bool importMirrored);
+
+// The same, reading the file through a window of windowBytes (it grows for
+// longer lines); tests use small ones to move the window's edges.
+bool reverseMayaFaces(const TextString& path, bool importMirrored, size_t windowBytes);

@@ -1,34 +1,78 @@
 #include "MayaScene.h"
 
 #include "FileOpen.h"
+#include "LargeFile.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 
-bool MayaScene::read(const TextString& path) {
-    text_.reset();
-    size_ = 0;
-    pieces_.clear();
-    FILE* file = openShared(path.text(), "rb");
-    if (!file)
+MayaScene::~MayaScene() {
+    if (file_)
+        fclose(file_);
+}
+
+bool MayaScene::open(const TextString& path, size_t windowBytes) {
+    file_ = openShared(path.text(), "rb");
+    if (!file_)
         return false;
-    long size = -1;
-    if (fseek(file, 0, SEEK_END) == 0)
-        size = ftell(file);
-    bool ok = size > 0 && fseek(file, 0, SEEK_SET) == 0;
-    if (ok) {
-        text_.reset(new char[static_cast<size_t>(size) + 1]);
-        size_ = static_cast<size_t>(size);
-        ok = fread(text_.get(), 1, size_, file) == size_;
-        text_[size_] = '\0';
+    size_ = fileSize64(file_);
+    if (size_ <= 0)
+        return false;
+    capacity_ = static_cast<size_t>(std::min<int64_t>(size_, std::max<size_t>(windowBytes, 1)));
+    window_.reset(new char[capacity_]);
+    return true;
+}
+
+bool MayaScene::lineAt(int64_t start, int64_t dataEnd, const char*& line, size_t& length) {
+    for (;;) {
+        const size_t from = static_cast<size_t>(start - windowOffset_);
+        const size_t limit =
+            static_cast<size_t>(std::min<int64_t>(windowUsed_, dataEnd - windowOffset_));
+        size_t at = std::max(from, scanned_);
+        if (at < limit) {
+            const char* base = window_.get();
+            const void* lf = memchr(base + at, '\n', limit - at);
+            const size_t lfAt =
+                lf ? static_cast<size_t>(static_cast<const char*>(lf) - base) : limit;
+            const void* cr = memchr(base + at, '\r', lfAt - at);
+            at = cr ? static_cast<size_t>(static_cast<const char*>(cr) - base) : lfAt;
+        }
+        if (at < limit || windowOffset_ + static_cast<int64_t>(limit) == dataEnd) {
+            line = window_.get() + from;
+            length = at - from;
+            scanned_ = at < limit ? at + 1 : limit;
+            return true;
+        }
+        scanned_ = limit;
+        if (!refill(start))
+            return false;
     }
-    fclose(file);
-    if (!ok) {
-        text_.reset();
-        size_ = 0;
+}
+
+bool MayaScene::refill(int64_t start) {
+    // Only the line being looked for stays in the window.
+    const size_t from = static_cast<size_t>(start - windowOffset_);
+    memmove(window_.get(), window_.get() + from, windowUsed_ - from);
+    windowUsed_ -= from;
+    scanned_ = scanned_ > from ? scanned_ - from : 0;
+    windowOffset_ = start;
+    if (windowUsed_ == capacity_) {
+        // A line longer than the window: the window grows to hold it.
+        const size_t grown = capacity_ * 2;
+        std::unique_ptr<char[]> larger(new char[grown]);
+        memcpy(larger.get(), window_.get(), windowUsed_);
+        window_.swap(larger);
+        capacity_ = grown;
     }
-    return ok;
+    const int64_t left = size_ - (windowOffset_ + static_cast<int64_t>(windowUsed_));
+    const size_t want = static_cast<size_t>(std::min<int64_t>(left, capacity_ - windowUsed_));
+    if (want == 0 || !readAt(file_, windowOffset_ + static_cast<int64_t>(windowUsed_),
+                             window_.get() + windowUsed_, want))
+        return false;
+    windowUsed_ += want;
+    return true;
 }
 
 bool mayaCountFits(int64_t count, const MayaWalkState& state) {
@@ -48,14 +92,7 @@ bool openMayaBlock(unsigned kind, const char* p, const char* end, int64_t size,
     return true;
 }
 
-size_t mayaLineEnd(const char* text, size_t start, size_t dataEnd) {
-    const void* lf = memchr(text + start, '\n', dataEnd - start);
-    const size_t lfAt = lf ? static_cast<size_t>(static_cast<const char*>(lf) - text) : dataEnd;
-    const void* cr = memchr(text + start, '\r', lfAt - start);
-    return cr ? static_cast<size_t>(static_cast<const char*>(cr) - text) : lfAt;
-}
-
-void MayaScene::keep(size_t begin, size_t end) {
+void MayaScene::keep(int64_t begin, int64_t end) {
     if (!pieces_.empty() && pieces_.back().mask == 0 && pieces_.back().end == begin)
         pieces_.back().end = end;
     else
@@ -79,11 +116,19 @@ bool MayaScene::hasInsertionPoint() const {
 }
 
 bool MayaScene::writePieces(AtomicFileWriter& file, MayaOutput& out, const void* writer,
-                            void (*writeKind)(const void*, unsigned, MayaOutput&)) const {
+                            void (*writeKind)(const void*, unsigned, MayaOutput&)) {
     unsigned pending = 0xFFFF;
+    bool ok = true;
     for (const MayaPiece& piece : pieces_) {
         if (piece.mask == 0) {
-            out.bytes(text_.get() + piece.begin, piece.end - piece.begin);
+            // Kept bytes come from the file again, a window at a time.
+            for (int64_t at = piece.begin; ok && at < piece.end;) {
+                const size_t size =
+                    static_cast<size_t>(std::min<int64_t>(piece.end - at, capacity_));
+                ok = readAt(file_, at, window_.get(), size);
+                out.bytes(window_.get(), size);
+                at += static_cast<int64_t>(size);
+            }
             continue;
         }
         // Each kind is written once, at the first point that carries it.
@@ -93,7 +138,9 @@ bool MayaScene::writePieces(AtomicFileWriter& file, MayaOutput& out, const void*
             if (kinds & bit)
                 writeKind(writer, bit, out);
     }
-    if (!out.flush())
-        return false;
-    return file.commit();
+    ok = out.flush() && ok;
+    // The scene must be closed before the new one can take its place.
+    fclose(file_);
+    file_ = nullptr;
+    return ok && file.commit();
 }

@@ -1,8 +1,13 @@
-// One Maya ASCII file held whole in memory and walked line by line. Lines are
-// kept byte for byte or consumed; statements that a rewrite regenerates are
-// consumed where they stand and leave an insertion point, where the writer
-// later puts the new text. Nothing but the statements a rewrite asks for is
-// understood; everything else passes through unchanged.
+// One Maya ASCII file walked line by line. Lines are kept byte for byte or
+// consumed; statements that a rewrite regenerates are consumed where they
+// stand and leave an insertion point, where the writer later puts the new
+// text. Nothing but the statements a rewrite asks for is understood;
+// everything else passes through unchanged.
+//
+// The file is read through a window that holds one whole line at a time
+// (growing only for lines longer than it), and the writer copies the kept
+// ranges from the file again: the memory a rewrite needs is its tables and
+// its longest line, not the scene, which matters inside a 32-bit process.
 #pragma once
 
 #include "MayaOutput.h"
@@ -10,8 +15,12 @@
 #include "TextString.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <vector>
+
+// The line window a rewrite starts with.
+constexpr size_t mayaWindowBytes = size_t(1) << 20;
 
 // Kind bits of the statements the rewrites consume or read.
 enum MayaKind : unsigned {
@@ -51,22 +60,28 @@ bool openMayaBlock(unsigned kind, const char* p, const char* end, int64_t size,
 
 // A run of kept bytes of the file, or (mask != 0) an insertion point.
 struct MayaPiece {
-    size_t begin;
-    size_t end;
+    int64_t begin;
+    int64_t end;
     unsigned mask;
 };
 
 class MayaScene {
   public:
-    // Reads the whole file. False for an empty path, a file that does not
-    // open or read whole, or an empty file.
-    bool read(const TextString& path);
+    MayaScene() = default;
+    ~MayaScene();
+    MayaScene(const MayaScene&) = delete;
+    MayaScene& operator=(const MayaScene&) = delete;
+
+    // Opens the file for reading (denying writers until the rewrite is
+    // done), with a window of windowBytes to start with. False for an empty
+    // path, a file that does not open or an empty file.
+    bool open(const TextString& path, size_t windowBytes = mayaWindowBytes);
 
     // Walks the lines with the rewrite's matchers and readers:
     //   bool statement(const char* first, const char* end, MayaWalkState&)
     //   bool data(const char* first, const char* end, MayaWalkState&)
     // where first is the line's first non-blank byte. False as soon as one
-    // of them refuses the file.
+    // of them refuses the file, or when the file cannot be read.
     template <typename Rewrite> bool walk(Rewrite& rewrite, MayaWalkState& state);
 
     bool hasInsertionPoint() const;
@@ -76,38 +91,44 @@ class MayaScene {
     // the scene only when every byte was written:
     //   void writeKind(unsigned kind, MayaOutput&)
     template <typename KindWriter>
-    bool writeBack(const TextString& path, const KindWriter& writeKind) const;
-
-    const char* text() const { return text_.get(); }
+    bool writeBack(const TextString& path, const KindWriter& writeKind);
 
   private:
-    void keep(size_t begin, size_t end);
+    // Makes the line that starts at `start` whole in the window and gives its
+    // bytes up to (not including) its first CR or LF, or up to dataEnd.
+    bool lineAt(int64_t start, int64_t dataEnd, const char*& line, size_t& length);
+    bool refill(int64_t start);
+    void keep(int64_t begin, int64_t end);
     void insertionPoint(unsigned kind);
     bool writePieces(AtomicFileWriter& file, MayaOutput& out, const void* writer,
-                     void (*writeKind)(const void*, unsigned, MayaOutput&)) const;
+                     void (*writeKind)(const void*, unsigned, MayaOutput&));
 
-    std::unique_ptr<char[]> text_;
-    size_t size_ = 0;
+    FILE* file_ = nullptr;
+    int64_t size_ = 0;
+    std::unique_ptr<char[]> window_;
+    size_t capacity_ = 0;
+    int64_t windowOffset_ = 0; // file offset of window_[0]
+    size_t windowUsed_ = 0;
+    size_t scanned_ = 0; // window bytes already searched for the line end
     std::vector<MayaPiece> pieces_;
 };
 
-// Where the line that starts at `start` ends (its first CR or LF, else
-// dataEnd).
-size_t mayaLineEnd(const char* text, size_t start, size_t dataEnd);
-
 template <typename Rewrite> bool MayaScene::walk(Rewrite& rewrite, MayaWalkState& state) {
-    const char* const text = text_.get();
-    size_t dataEnd = size_;
-    size_t start = 0;
+    int64_t dataEnd = size_;
+    int64_t start = 0;
     while (start < dataEnd) {
-        const size_t lineEnd = mayaLineEnd(text, start, dataEnd);
-        const size_t next = lineEnd < dataEnd ? lineEnd + 1 : dataEnd;
+        const char* line = nullptr;
+        size_t length = 0;
+        if (!lineAt(start, dataEnd, line, length))
+            return false;
+        const int64_t lineEnd = start + static_cast<int64_t>(length);
+        const int64_t next = lineEnd < dataEnd ? lineEnd + 1 : dataEnd;
+        const char* end = line + length;
         // The scene's closing comment ends the data; its own line still counts.
-        if (maya::startsWithNoCase(text + start, text + lineEnd, "// End of "))
+        if (maya::startsWithNoCase(line, end, "// End of "))
             dataEnd = next;
-        state.remaining = static_cast<int64_t>(dataEnd - next);
-        const char* first = maya::skipBlanks(text + start, text + lineEnd);
-        const char* end = text + lineEnd;
+        state.remaining = dataEnd - next;
+        const char* first = maya::skipBlanks(line, end);
         if (state.inBlock()) {
             if (first < end && !rewrite.data(first, end, state))
                 return false;
@@ -127,7 +148,7 @@ template <typename Rewrite> bool MayaScene::walk(Rewrite& rewrite, MayaWalkState
 }
 
 template <typename KindWriter>
-bool MayaScene::writeBack(const TextString& path, const KindWriter& writeKind) const {
+bool MayaScene::writeBack(const TextString& path, const KindWriter& writeKind) {
     AtomicFileWriter file(path);
     if (!file.isOpen())
         return false;
