@@ -2,10 +2,12 @@
 
 #include <cstring>
 
-MayaOutput::MayaOutput(AtomicFileWriter& file) : file_(file), buffer_(new char[capacity + slack]) {}
+MayaOutput::MayaOutput(AtomicFileWriter& file, size_t blockBytes)
+    : file_(file), capacity_(blockBytes < 4096 ? 4096 : blockBytes),
+      buffer_(new char[capacity_ + slack]) {}
 
 void MayaOutput::bytes(const char* data, size_t size) {
-    if (used_ + size <= capacity) {
+    if (used_ + size <= capacity_) {
         memcpy(buffer_.get() + used_, data, size);
         used_ += size;
         return;

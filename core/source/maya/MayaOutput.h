@@ -13,7 +13,8 @@
 
 class MayaOutput {
   public:
-    explicit MayaOutput(AtomicFileWriter& file);
+    // blockBytes: how much is gathered before a write (at least 4096).
+    MayaOutput(AtomicFileWriter& file, size_t blockBytes);
     MayaOutput(const MayaOutput&) = delete;
     MayaOutput& operator=(const MayaOutput&) = delete;
 
@@ -24,7 +25,7 @@ class MayaOutput {
     // give the advanced cursor back with advance().
     static constexpr size_t slack = 1024;
     char* room(size_t size) {
-        if (used_ + size > capacity)
+        if (used_ + size > capacity_)
             flush();
         return buffer_.get() + used_;
     }
@@ -34,8 +35,8 @@ class MayaOutput {
     bool flush();
 
   private:
-    static constexpr size_t capacity = size_t(1) << 20;
     AtomicFileWriter& file_;
+    size_t capacity_;
     std::unique_ptr<char[]> buffer_;
     size_t used_ = 0;
 };

@@ -14,6 +14,7 @@
 #include "MayaScan.h"
 #include "TextString.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -152,7 +153,9 @@ bool MayaScene::writeBack(const TextString& path, const KindWriter& writeKind) {
     AtomicFileWriter file(path);
     if (!file.isOpen())
         return false;
-    MayaOutput out(file);
+    // A small scene needs no large block; a large one writes a window's worth
+    // at a time.
+    MayaOutput out(file, static_cast<size_t>(std::min<int64_t>(2 * size_, mayaWindowBytes)));
     auto call = [](const void* writer, unsigned kind, MayaOutput& output) {
         (*static_cast<const KindWriter*>(writer))(kind, output);
     };
