@@ -82,6 +82,17 @@ TEST_F(MeshRewriteExports, RefusedPathsLeaveFilesAlone) {
     EXPECT_EQ(readBytes(folder + "bad.qev"), "QevX" + std::string(60, '\0'));
 }
 
+TEST_F(MeshRewriteExports, MayaFilesNeverGoToTheBinaryRewrite) {
+    // Binary mesh bytes under a ".ma" name hold no Maya mesh statement: the
+    // Maya rewrites find nothing to change, where the binary rewrite with
+    // these latched flags would have mirrored every vertex.
+    const std::string scene = folder + "Head.MA";
+    writeBytes(scene, sampleMesh());
+    hub.call("QevPreImport", scene.c_str());
+    hub.call("QevPostExport", scene.c_str());
+    EXPECT_EQ(readBytes(scene), sampleMesh());
+}
+
 TEST_F(MeshRewriteExports, SettersAlwaysReturnZero) {
     for (const char* name : {"QevSetExportScale", "QevSetExportOffsetX", "QevSetExportOffsetY",
                              "QevSetExportOffsetZ"})
