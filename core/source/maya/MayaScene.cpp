@@ -8,6 +8,18 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+// Offset of the first CR or LF in [text, text + size), or size when none.
+size_t lineEndIn(const char* text, size_t size) {
+    const void* lf = memchr(text, '\n', size);
+    const size_t lfAt = lf ? static_cast<size_t>(static_cast<const char*>(lf) - text) : size;
+    const void* cr = memchr(text, '\r', lfAt);
+    return cr ? static_cast<size_t>(static_cast<const char*>(cr) - text) : lfAt;
+}
+
+} // namespace
+
 MayaScene::~MayaScene() {
     if (file_)
         fclose(file_);
@@ -31,14 +43,8 @@ bool MayaScene::lineAt(int64_t start, int64_t dataEnd, const char*& line, size_t
         const size_t limit =
             static_cast<size_t>(std::min<int64_t>(windowUsed_, dataEnd - windowOffset_));
         size_t at = std::max(from, scanned_);
-        if (at < limit) {
-            const char* base = window_.get();
-            const void* lf = memchr(base + at, '\n', limit - at);
-            const size_t lfAt =
-                lf ? static_cast<size_t>(static_cast<const char*>(lf) - base) : limit;
-            const void* cr = memchr(base + at, '\r', lfAt - at);
-            at = cr ? static_cast<size_t>(static_cast<const char*>(cr) - base) : lfAt;
-        }
+        if (at < limit)
+            at += lineEndIn(window_.get() + at, limit - at);
         if (at < limit || windowOffset_ + static_cast<int64_t>(limit) == dataEnd) {
             line = window_.get() + from;
             length = at - from;
