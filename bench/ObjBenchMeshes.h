@@ -99,3 +99,9 @@ inline std::string benchFolder() {
     const char* dir = getenv("QEV_BENCH_DIR");
     return std::string(dir && *dir ? dir : "/tmp") + "/";
 }
+
+// Removes an OBJ file and the MTL beside it.
+inline void removeObjFiles(const std::string& objPath) {
+    remove(objPath.c_str());
+    remove((objPath.substr(0, objPath.size() - 4) + ".mtl").c_str());
+}

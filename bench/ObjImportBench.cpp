@@ -14,10 +14,20 @@
 
 namespace {
 
+// The files written, removed when the process ends (they reach gigabytes).
+struct Files {
+    std::map<int, std::string> paths;
+    ~Files() {
+        for (const auto& entry : paths)
+            if (!entry.second.empty())
+                removeObjFiles(entry.second);
+    }
+};
+
 // The file of a size, written once per process.
 const std::string& fileOf(int faces) {
-    static std::map<int, std::string> files;
-    std::string& path = files[faces];
+    static Files files;
+    std::string& path = files.paths[faces];
     if (path.empty()) {
         path = benchFolder() + "qev-bench-import-" + std::to_string(faces) + ".obj";
         MVQevMesh mesh = makeGridMesh(faces, true);

@@ -29,7 +29,7 @@ void reportFile(benchmark::State& state, const std::string& path) {
     const long long bytes = fileBytes(path);
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes);
-    remove(path.c_str());
+    removeObjFiles(path);
 }
 
 void BM_SaveToObjFile(benchmark::State& state) {
