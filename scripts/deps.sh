@@ -1,10 +1,13 @@
 #!/bin/bash
 # Installs what a fresh Debian machine lacks for building and testing.
 # wine32 is not needed: every Windows test runs the 64-bit build.
+# The peer libraries at the end are linked into bench/ only, never into a
+# deliverable.
 set -euo pipefail
 packages=(cmake ninja-build g++ googletest libbenchmark-dev
           g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64
-          wine wine64 zip)
+          wine wine64 zip
+          libmeshoptimizer-dev libassimp-dev libtinyobjloader-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -15,13 +18,4 @@ if [ ${#missing[@]} -gt 0 ]; then
     [ "$(id -u)" -eq 0 ] || SUDO=sudo
     $SUDO apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
-
-# Mesh core benchmarks: meshoptimizer is the welding peer (benchmark only,
-# never linked into a deliverable).
-if ! dpkg-query -W -f='${Status}' libmeshoptimizer-dev 2>/dev/null | grep -q "install ok installed"; then
-    SUDO=""
-    [ "$(id -u)" -eq 0 ] || SUDO=sudo
-    $SUDO apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq libmeshoptimizer-dev >/dev/null
 fi

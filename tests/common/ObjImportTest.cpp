@@ -1,4 +1,5 @@
 #include "io/ObjImport.h"
+#include "ObjScratch.h"
 #include "TestFiles.h"
 #include "io/ObjWriter.h"
 #include "scene/QevMesh.h"
@@ -34,7 +35,8 @@ using Slots = std::vector<int32_t>;
 
 class ObjImport : public ::testing::Test {
   protected:
-    std::string folder = makeScratchFolder("objimport");
+    ObjScratch scratch{"objimport"};
+    std::string folder = scratch.path();
     MVObjImport_QevMesh importer;
 
     MVQevMesh load(const std::string& text, bool withUVs = true,

@@ -1,4 +1,5 @@
 #include "io/ObjWriter.h"
+#include "ObjScratch.h"
 #include "TestFiles.h"
 #include "io/FixedFormat.h"
 #include "scene/QevMesh.h"
@@ -129,7 +130,8 @@ const char* const boxVertexLines = "v 0.000000000000000 -0.000000000000000 -0.00
 
 class ObjWriter : public ::testing::Test {
   protected:
-    std::string folder = makeScratchFolder("objwriter");
+    ObjScratch scratch{"objwriter"};
+    std::string folder = scratch.path();
 
     static std::vector<std::string> leftovers(const std::string& folder) {
         std::vector<std::string> names;
@@ -216,7 +218,8 @@ TEST_F(ObjWriter, MaxConfigurationWritesPolygroupsAsMaterials) {
 
 TEST_F(ObjWriter, OneGroupOrNoneGivesNoMaterials) {
     for (const std::vector<uint16_t>& groups : {std::vector<uint16_t>{7, 7, 7, 7}, {}}) {
-        const std::string sub = makeScratchFolder("objwriter-groups");
+        const ObjScratch subScratch("objwriter-groups");
+        const std::string& sub = subScratch.path();
         MVQevMesh mesh = groupedMesh(groups);
         mesh.texturePath.makeEmpty(); // the texture option then writes nothing either
         ASSERT_TRUE(saveToObjFile(mesh, (sub + "a.obj").c_str(), true, false, true, false, false));
