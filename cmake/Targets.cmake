@@ -19,11 +19,14 @@ if(EXISTS ${QEV_GOOGLETEST_DIR}/CMakeLists.txt)
     endforeach()
 endif()
 
-# qev_add_test(NAME SOURCES ... [LIBS ...] [TREE] [WINDOWS_ONLY])
+# qev_add_test(NAME SOURCES ... [LIBS ...] [TREE] [DIALOGS] [WINDOWS_ONLY])
 #   One GoogleTest executable, run as one ctest test. TREE: it uses the fixed
 #   "C:\Users\Public\Marovek" tree, so it never runs beside another such test.
+#   DIALOGS: it shows or dismisses "#32770" dialogs (dismissDialog finds them
+#   in any process) or checks which window is in front: the whole desktop is
+#   its, so it never runs beside another such test.
 function(qev_add_test name)
-    cmake_parse_arguments(T "TREE;WINDOWS_ONLY" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "TREE;DIALOGS;WINDOWS_ONLY" "" "SOURCES;LIBS" ${ARGN})
     if(T_WINDOWS_ONLY AND NOT WIN32)
         return()
     endif()
@@ -40,8 +43,15 @@ function(qev_add_test name)
         set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED WinePrefix
             ENVIRONMENT "QEV_TEST_BIN=${CMAKE_BINARY_DIR}/bin")
     endif()
+    set(locks "")
     if(T_TREE)
-        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK MarovekTree)
+        list(APPEND locks MarovekTree)
+    endif()
+    if(T_DIALOGS)
+        list(APPEND locks Desktop)
+    endif()
+    if(locks)
+        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${locks}")
     endif()
 endfunction()
 

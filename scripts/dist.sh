@@ -1,6 +1,6 @@
 #!/bin/bash
 # Assembles the install tree dist/Marovek (to be copied to C:\Users\Public)
-# from the 32-bit build, and a zip of it.
+# from the 32-bit build (and the 64-bit Photoshop plug-in), and a zip of it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -10,5 +10,7 @@ for app in Maya Photoshop Max Modo Cinema4D; do
     mkdir -p "dist/Marovek/QevApps/$app"
 done
 cmake --install build/windows-x86 --prefix dist/Marovek >/dev/null
+# The 64-bit build adds only the plug-in for 64-bit Photoshop.
+cmake --install build/windows-x64 --prefix dist/Marovek --component PhotoshopPlugIn >/dev/null
 (cd dist && zip -qr Marovek.zip Marovek)
 echo "install tree: dist/Marovek ($(find dist/Marovek -type f | wc -l) files), dist/Marovek.zip"

@@ -5,6 +5,8 @@
 //   show=<the show mode it was given, -1 when none>
 // The record is written beside and moved into place whole, so a test that
 // polls for it never reads half of it.
+#include "LaunchRecord.h"
+
 #include <windows.h>
 
 #include <string>
@@ -12,15 +14,7 @@
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     char self[MAX_PATH];
     const DWORD n = GetModuleFileNameA(nullptr, self, MAX_PATH);
-    char cwd[MAX_PATH] = "";
-    GetCurrentDirectoryA(MAX_PATH, cwd);
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    GetStartupInfoA(&startup);
-    const int show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : -1;
-
-    const std::string record = std::string("cmdline=") + GetCommandLineA() + "\n" +
-                               "cwd=" + cwd + "\n" + "show=" + std::to_string(show) + "\n";
+    const std::string record = launchRecord();
     const std::string target = std::string(self, n) + ".record.txt";
     const std::string temporary = target + ".tmp";
     HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -28,8 +22,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (file == INVALID_HANDLE_VALUE)
         return 2;
     DWORD written = 0;
-    const BOOL ok = WriteFile(file, record.data(), static_cast<DWORD>(record.size()), &written,
-                              nullptr);
+    const BOOL ok =
+        WriteFile(file, record.data(), static_cast<DWORD>(record.size()), &written, nullptr);
     CloseHandle(file);
     if (!ok || written != record.size())
         return 2;

@@ -74,7 +74,8 @@ struct DialogSearch {
 BOOL CALLBACK findDialog(HWND window, LPARAM param) {
     char className[64] = "";
     GetClassNameA(window, className, sizeof className);
-    if (strcmp(className, "#32770") == 0) {
+    // A box is shown only once its title and message are set.
+    if (strcmp(className, "#32770") == 0 && IsWindowVisible(window)) {
         reinterpret_cast<DialogSearch*>(param)->found = window;
         return FALSE;
     }

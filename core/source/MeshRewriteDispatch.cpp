@@ -1,0 +1,7 @@
+#include "MeshRewriteDispatch.h"
+
+bool rewriteMeshFile(const TextString& path, const QevRewriteSettings& settings) {
+    if (path.endsWith(".qev", true))
+        return rewriteQevFile(path, settings);
+    return false;
+}

@@ -1,0 +1,34 @@
+// A stand-in program run by a test: started at a path of the test's
+// choosing, it stays running, owning the windows it was asked for, until the
+// test stops it; it then hands back the messages posted to those windows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class StandInProcess {
+  public:
+    StandInProcess() = default;
+    ~StandInProcess() { stop(); }
+    StandInProcess(const StandInProcess&) = delete;
+    StandInProcess& operator=(const StandInProcess&) = delete;
+
+    // Runs program (a copy of StandInApp.exe) with window specs such as
+    // "top:ardune" (WindowOwner.h); true once its windows exist.
+    bool start(const std::string& program, const std::vector<std::string>& specs = {},
+               int timeoutMs = 10000);
+    uint32_t processId() const { return processId_; }
+    bool running() const;
+
+    // Tells it to stop and waits for it (terminating it when late); returns
+    // its record: "stopped" and one postedMessageLine per message, or ""
+    // when it did not stop by itself.
+    std::string stop(int timeoutMs = 10000);
+
+  private:
+    void* process_ = nullptr;
+    void* stopEvent_ = nullptr;
+    uint32_t processId_ = 0;
+    std::string recordPath_;
+};

@@ -1,0 +1,81 @@
+// A stand-in application for the searches over the desktop. It stays
+// running at whatever path it was copied to until told to stop, owning the
+// windows named on its command line, then records what was posted to them:
+//   StandInApp.exe NAME RECORD [top:CLASS | child:CLASS | owned:CLASS | signal]...
+// "signal" sends WM_USER+28 to the window of class "QEVMARK" from this
+// process once the windows exist, and records "signal=<result>".
+// It signals the event "NAME.ready" once its windows exist and stops when
+// "NAME.stop" is set (or after two minutes, so it never outlives a test).
+// RECORD receives "stopped" and then one line per posted message, written
+// beside and moved into place whole.
+#include "WindowOwner.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+bool writeRecord(const std::string& path, const std::string& text) {
+    const std::string temporary = path + ".tmp";
+    HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    const BOOL ok =
+        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(file);
+    return ok && written == text.size() &&
+           MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+// The result of the signal as hexadecimal, "none" without a window,
+// "late" when it did not return within five seconds.
+std::string sendSignal() {
+    HWND window = FindWindowA("QEVMARK", nullptr);
+    if (!window)
+        return "none";
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(window, WM_USER + 28, 0, 0, SMTO_ABORTIFHUNG, 5000, &result))
+        return "late";
+    char text[32];
+    snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(result));
+    return text;
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    if (__argc < 3)
+        return 2;
+    const std::string name = __argv[1];
+    const std::string recordPath = __argv[2];
+    std::vector<WindowSpec> specs;
+    bool signal = false;
+    for (int i = 3; i < __argc; ++i) {
+        WindowSpec spec;
+        if (std::string(__argv[i]) == "signal")
+            signal = true;
+        else if (parseWindowSpec(__argv[i], spec))
+            specs.push_back(spec);
+        else
+            return 2;
+    }
+    HANDLE stop = CreateEventA(nullptr, TRUE, FALSE, (name + ".stop").c_str());
+    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, (name + ".ready").c_str());
+    WindowOwner owner;
+    if (!stop || !ready || !owner.start(specs))
+        return 3;
+    std::string record = "stopped\n";
+    if (signal)
+        record += "signal=" + sendSignal() + "\n";
+    SetEvent(ready);
+    WaitForSingleObject(stop, 120000);
+    owner.stop();
+    for (const PostedMessage& message : owner.messages())
+        record += postedMessageLine(message) + "\n";
+    return writeRecord(recordPath, record) ? 0 : 4;
+}

@@ -1,0 +1,49 @@
+// Helpers for the tests that run the launchers as processes under Wine:
+// running a program in a chosen folder, reading what a started stand-in
+// recorded, and a window of the test's own that holds the foreground, so
+// that a raise by the program under test is a change that can be seen.
+#pragma once
+
+#include "WinTestSupport.h"
+#include "WindowOwner.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Runs program (its path quoted) with no arguments in
+// folder and waits for it; the exit code, or -1 when it did not start or
+// end in time (it is then terminated).
+int runProgramIn(const std::string& program, const std::string& folder, int timeoutMs);
+
+// The same while a test thread waits for its message box and presses OK.
+SeenDialog runExpectingDialog(const std::string& program, const std::string& folder, int& exitCode);
+
+// What a stand-in started by the program recorded beside its executable
+// ("" when it did not start within the time-out).
+std::string launchRecord(const std::string& standInPath, int timeoutMs = 10000);
+// True when no launch record appears within a short while.
+bool noLaunchRecord(const std::string& standInPath);
+
+// The top-level window (owned ones included) of exactly that class in that
+// process, or null.
+HWND windowOf(uint32_t processId, const std::string& className);
+
+// The spec indexes of the "front=" lines of a serving stand-in's record.
+std::vector<int> frontsOf(const std::string& record);
+
+// Deletes a folder tree, retrying while a stand-in that just exited still
+// holds its executable.
+void removeTreeWhenFree(const std::string& path);
+
+// A hidden window of the test's own, made the foreground window.
+class ForegroundBaseline {
+  public:
+    bool take();
+    HWND window() const { return static_cast<HWND>(owner_.window(0)); }
+
+  private:
+    WindowOwner owner_;
+};

@@ -1,0 +1,94 @@
+#include "LaunchFixture.h"
+
+#include "TestFiles.h"
+
+#include <cstring>
+#include <thread>
+
+int runProgramIn(const std::string& program, const std::string& folder, int timeoutMs) {
+    // The program inherits the folder; the quotes keep its path whole.
+    char previous[MAX_PATH] = "";
+    GetCurrentDirectoryA(MAX_PATH, previous);
+    if (!SetCurrentDirectoryA(folder.c_str()))
+        return -1;
+    const int result = runProcess("\"" + program + "\"", timeoutMs);
+    SetCurrentDirectoryA(previous);
+    return result;
+}
+
+SeenDialog runExpectingDialog(const std::string& program, const std::string& folder,
+                              int& exitCode) {
+    SeenDialog seen;
+    std::thread dismisser([&seen] { seen = dismissDialog(15000); });
+    exitCode = runProgramIn(program, folder, 20000);
+    dismisser.join();
+    return seen;
+}
+
+std::string launchRecord(const std::string& standInPath, int timeoutMs) {
+    const std::string record = standInPath + ".record.txt";
+    return waitForFile(record, timeoutMs) ? readBytes(record) : std::string();
+}
+
+bool noLaunchRecord(const std::string& standInPath) {
+    // Long enough for a stand-in that was started to have written it.
+    return !waitForFile(standInPath + ".record.txt", 1000);
+}
+
+namespace {
+
+struct ClassSearch {
+    DWORD processId;
+    const char* className;
+    HWND found;
+};
+
+BOOL CALLBACK findClassOfProcess(HWND window, LPARAM param) {
+    ClassSearch& search = *reinterpret_cast<ClassSearch*>(param);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    char className[256] = "";
+    GetClassNameA(window, className, sizeof className);
+    if (processId != search.processId || strcmp(className, search.className) != 0)
+        return TRUE;
+    search.found = window;
+    return FALSE;
+}
+
+} // namespace
+
+HWND windowOf(uint32_t processId, const std::string& className) {
+    ClassSearch search{processId, className.c_str(), nullptr};
+    EnumWindows(findClassOfProcess, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::vector<int> frontsOf(const std::string& record) {
+    std::vector<int> fronts;
+    size_t at = 0;
+    while ((at = record.find("front=", at)) != std::string::npos) {
+        at += 6;
+        fronts.push_back(atoi(record.c_str() + at));
+    }
+    return fronts;
+}
+
+void removeTreeWhenFree(const std::string& path) {
+    for (int waited = 0; waited < 5000 && pathExists(path); waited += 50) {
+        removeTree(path);
+        if (pathExists(path))
+            Sleep(50);
+    }
+}
+
+bool ForegroundBaseline::take() {
+    if (!owner_.start({WindowSpec{"QevTestForeground", WindowSpec::TopLevel}}))
+        return false;
+    for (int waited = 0; waited < 5000; waited += 20) {
+        SetForegroundWindow(window());
+        if (GetForegroundWindow() == window())
+            return true;
+        Sleep(20);
+    }
+    return false;
+}
