@@ -1,10 +1,13 @@
 #include "HubExport.h"
 
-#include "ActionSteps.h"
 #include "DiskServer.h"
 #include "LayerFileName.h"
+#include "LogFile.h"
 #include "PhotoshopRequests.h"
+#include "ReturnToHub.h"
+#include "SharedFolders.h"
 #include "SmallFiles.h"
+#include "TargetAppSettings.h"
 
 namespace {
 
@@ -12,14 +15,20 @@ const char* textOf(const TextString& text) {
     return text.text() ? text.text() : "";
 }
 
+TextString currentFolder() {
+    TextString folder;
+    MVDiskServer::getCurrentDirectory(folder);
+    return folder;
+}
+
 // Makes a folder current for a while and brings the previous one back on
 // every way out.
 class CurrentFolderScope {
   public:
     explicit CurrentFolderScope(const TextString& folder) : previous_(currentFolder()) {
-        setCurrentFolder(folder);
+        MVDiskServer::setCurrentDirectory(folder);
     }
-    ~CurrentFolderScope() { setCurrentFolder(previous_); }
+    ~CurrentFolderScope() { MVDiskServer::setCurrentDirectory(previous_); }
     CurrentFolderScope(const CurrentFolderScope&) = delete;
     CurrentFolderScope& operator=(const CurrentFolderScope&) = delete;
 
@@ -31,20 +40,23 @@ class CurrentFolderScope {
 // Only regular files of that folder, named by their absolute path, and only
 // when the folder exists: whatever folder is current is never touched.
 void removeProjectImages() {
-    const TextString folder = projectFolder();
-    if (!isFolder(folder))
+    const TextString& folder = defaultProjectFolder();
+    if (!MVDiskServer::isDirectory(folder))
         return;
-    for (const char* extension : {".bmp", ".psd"})
-        for (const TextString& path : folderEntries(folder, TextString("*") + extension))
+    for (const char* extension : {".bmp", ".psd"}) {
+        TextList paths;
+        MVDiskServer::findFiles(paths, TextString("*") + extension, folder, 0, 0);
+        for (const TextString& path : paths)
             if (path.endsWith(extension, true) && MVDiskServer::fileExists(path))
                 deleteFile(path);
+    }
 }
 
 // Step by step as the log shows it: the folder switch is logged, the images
 // go, and the artist's current folder comes back.
 void clearProjectImages() {
-    CurrentFolderScope scope(projectFolder());
-    actionLog("    (newCurPath = %s)", textOf(currentFolder()));
+    CurrentFolderScope scope(defaultProjectFolder());
+    logPrintf("    (newCurPath = %s)", textOf(currentFolder()));
     removeProjectImages();
 }
 
@@ -58,31 +70,33 @@ void removeEarlierExport(const TextString& entry) {
 } // namespace
 
 bool deleteLogFile() {
-    return deleteFile(actionLogPath());
+    return deleteFile(logFilePath());
 }
 
 PsError executeHubExport() {
-    startActionLog();
-    actionLog("PhotoshopQevPlugin executed!");
-    actionLog("[RELEASE]");
-    actionLog(" curPath = %s", textOf(currentFolder()));
+    setLogFilePath(defaultProjectFile(TextString("Qev_PhotoshopPlugin.txt")));
+    initLog();
+    logPrintf("PhotoshopQevPlugin executed!");
+    logPrintf("[RELEASE]");
+    logPrintf(" curPath = %s", textOf(currentFolder()));
     clearProjectImages();
 
     const TextString layerName = targetLayerName();
-    actionLog("Layer Name = %s", textOf(layerName));
+    logPrintf("Layer Name = %s", textOf(layerName));
     const TextString meshName = layerFileName(layerName);
     if (compareN(meshName.text(), layerName.text(), 0) != 0)
-        actionLog("  file name = %s", textOf(meshName));
+        logPrintf("  file name = %s", textOf(meshName));
 
-    const TextString meshNameWithFolder = projectFile(meshName);
+    const TextString meshNameWithFolder = defaultProjectFile(meshName);
     const TextString objFileName = meshNameWithFolder + ".obj";
     detectReturnToHub(objFileName);
     removeEarlierExport(meshNameWithFolder);
 
-    actionLog("exporting 3D model....(.PSD)!");
+    logPrintf("exporting 3D model....(.PSD)!");
     exportLayerAs3DModel(objFileName.text(), 0);
 
-    const ObjectNames objectNames{meshNameWithFolder};
+    MVArray<TextString> objectNames;
+    objectNames.add(meshNameWithFolder);
     loadPhotoshopSettings();
     if (exportObjectsToHub(objectNames))
         deleteLogFile();

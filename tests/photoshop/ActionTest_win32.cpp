@@ -114,7 +114,11 @@ TEST_F(Action, LogIsEmptiedEachRunAndGoesAfterSuccess) {
                 ElementsAre("PhotoshopQevPlugin executed!", "[RELEASE]",
                             " curPath = " + artistFolder,
                             "    (newCurPath = C:\\Users\\Public\\Marovek\\QevProjects\\Default)",
-                            "Layer Name = Head", "exporting 3D model....(.PSD)!"));
+                            "Layer Name = Head", "exporting 3D model....(.PSD)!",
+                            "objectList file written!!",
+                            "  ->C:\\Users\\Public\\Marovek\\Qevmark\\Qev_ObjectList.txt",
+                            "Error on loading obj file : "
+                            "C:\\Users\\Public\\Marovek\\QevProjects\\Default\\Head.obj"));
 
     host.layerName = "a/b";
     run();

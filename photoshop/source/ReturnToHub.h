@@ -1,0 +1,29 @@
+// The return road of a painted layer: each object Photoshop exported as OBJ
+// becomes a ".qev" for Ardune, then QevmarkFromApp and Ardune are started.
+#pragma once
+
+#include "MVArray.h"
+#include "TextString.h"
+#include "Vec.h"
+
+class MVQevMesh;
+
+// Notes whether Ardune sent this layer (its ".prevAD2PS.obj" copy exists);
+// called before Photoshop exports.
+void detectReturnToHub(const TextString& objFileName);
+// True when every object was saved and both programs were started.
+bool exportObjectsToHub(const MVArray<TextString>& entries);
+// Takes the kept copy's geometry when the layer comes back and the export
+// has at least as many faces; welds the export otherwise.
+void reusePreviousGeometry(const TextString& objFileName, MVQevMesh& mesh);
+
+// Half a turn about X, and V upside down: Photoshop's axes and image rows.
+// Kept here until the common library offers them.
+void flipVerticesYZ(MVArray<MVVec3>& vertices);
+void flipTextureV(MVArray<MVUV>& uvs);
+
+// Starting the programs (Windows side).
+void runHubScript(const TextString& scriptPath);
+void runNotA3DLayerScript();
+void startQevmarkFromApp();
+void sleepOneSecond();
