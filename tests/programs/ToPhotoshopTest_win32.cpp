@@ -5,7 +5,7 @@
 #include "LaunchFixture.h"
 #include "StandInProcess.h"
 
-#include "QevMesh.h"
+#include "scene/QevMesh.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -238,7 +238,7 @@ TEST_F(ToPhotoshop, MissingPhotoshopPathIsLoggedAndNothingStarts) {
 }
 
 TEST_F(ToPhotoshop, NothingToSendWritesNoScriptAndTouchesNoPhotoshop) {
-    for (const char* list : {"", "\n\n", nullptr}) {
+    for (const char* list : std::vector<const char*>{"", "\n\n", nullptr}) {
         DeleteFileA(kObjectList.c_str());
         if (list)
             writeBytes(kObjectList, list);
