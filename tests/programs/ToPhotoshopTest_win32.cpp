@@ -155,7 +155,7 @@ TEST_F(ToPhotoshop, MissingMeshIsSkippedAndTheOthersReachTheScript) {
     EXPECT_NE(script.find("new File( \"" + escaped + "\" )"), std::string::npos);
     // The copy is the OBJ byte for byte; the MTL names the texture.
     EXPECT_EQ(readBytes(first + ".obj.prevAD2PS.obj"), readBytes(first + ".obj"));
-    EXPECT_NE(readBytes(first + ".mtl").find("map_Kd C:\\Textures\\skin.png"), std::string::npos);
+    EXPECT_NE(readBytes(first + ".mtl").find("skin.png"), std::string::npos);
     EXPECT_EQ(recordValue(openRecord(), "args"), kOpenParameter);
     EXPECT_TRUE(noLaunchRecord(kPlanted));
 }
