@@ -1,0 +1,199 @@
+// Photoshop's send command, started by the core library once Ardune has
+// written each object as a mesh file and listed it. It converts every listed
+// object to OBJ + MTL (keeping a byte copy for the way back), writes the
+// script that loads them as 3D layers, makes sure the configured Photoshop
+// runs and has it open the script. One pass; what went wrong goes to the
+// log only, and the exit code is always 0.
+#include "AtomicFile.h"
+#include "DiskServer.h"
+#include "FixUps.h"
+#include "Load3DMeshScript.h"
+#include "LogFile.h"
+#include "io/ObjWriter.h"
+#include "ProcessServer.h"
+#include "scene/QevMesh.h"
+#include "SharedFolders.h"
+#include "TargetAppSettings.h"
+#include "TextMode.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kLogFile =
+    "C:\\Users\\public\\Marovek\\QevProjects\\Default\\QevmarkToPhotoshop_LogFile.txt";
+
+// Read by the window callback during the enumeration.
+DWORD photoshopProcessId = 0;
+
+struct SentObjects {
+    std::vector<std::string> objFileNames;
+    std::vector<std::string> entries; // parallel to objFileNames
+};
+
+} // namespace
+
+// A top-level window of class "Photoshop" (exact case) that belongs to the
+// configured Photoshop when that one runs.
+BOOL CALLBACK photoshopWindowEnumProc(HWND window, LPARAM param) {
+    if (GetParent(window))
+        return TRUE;
+    char className[256] = "";
+    GetClassNameA(window, className, sizeof className);
+    if (strcmp(className, "Photoshop") != 0)
+        return TRUE;
+    if (photoshopProcessId != 0) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner != photoshopProcessId)
+            return TRUE;
+    }
+    *reinterpret_cast<HWND*>(param) = window;
+    return FALSE;
+}
+
+void detectPhotoshop(bool& onePhotoshopIsRunning, bool& theGoodOccurenceIsRunning) {
+    onePhotoshopIsRunning = false;
+    theGoodOccurenceIsRunning = false;
+    photoshopProcessId = MVProcessServer::findRunningProcessID(targetAppSettings().appExePath);
+    HWND window = nullptr;
+    EnumDesktopWindows(nullptr, photoshopWindowEnumProc, reinterpret_cast<LPARAM>(&window));
+    const bool found = window != nullptr;
+    onePhotoshopIsRunning = found;
+    theGoodOccurenceIsRunning = photoshopProcessId != 0 && found;
+}
+
+namespace {
+
+// Outcome of one entry: written, skipped, or the end of the whole run.
+enum class EntryResult { sent, skipped, stop };
+
+EntryResult sendOneObject(const TextString& entry, SentObjects& sent) {
+    const TextString meshPath = entry + ".qev";
+    auto mesh = std::make_unique<MVQevMesh>();
+    if (!mesh->loadFromQevFile(meshPath)) {
+        logPrintf(" - ERROR when loading Qev file (%s)", meshPath.text());
+        return EntryResult::skipped;
+    }
+    logPrintf(" - Qev file loaded successfully (%s)", meshPath.text());
+    if (mesh->cornerUVs.size() == 0 || mesh->texturePath.isEmpty()) {
+        logPrintf(" numUVs = %d", mesh->cornerUVs.size());
+        logPrintf(" textureMap = %s", mesh->texturePath.isEmpty() ? "" : mesh->texturePath.text());
+        MessageBoxA(nullptr,
+                    "UVs and/or Texture is missing in this tool. Create UVs and Texture and "
+                    "retry Qev",
+                    "Qev warning!", MB_OK);
+        return EntryResult::stop;
+    }
+    flipVerticesYZ(mesh->vertices);
+    flipTextureV(mesh->cornerUVs);
+    flipTextureV(mesh->uvTable);
+    logPrintf(" - Qev file loaded! (%d vtx)", mesh->vertices.size());
+    const TextString objPath = entry + ".obj";
+    // The writer leaves no OBJ behind when it fails, so nothing stale can be
+    // copied or handed to Photoshop.
+    if (!saveToObjFile(*mesh, objPath, false, false, true, false, false)) {
+        logPrintf(" - ERROR when writing OBJ/MTL files (%s)", objPath.text());
+        return EntryResult::skipped;
+    }
+    const TextString copyPath = objPath + ".prevAD2PS.obj";
+    removeFile(copyPath.text());
+    MVDiskServer::copyFile(objPath, copyPath);
+    sent.objFileNames.push_back(objPath.text());
+    sent.entries.push_back(entry.text());
+    return EntryResult::sent;
+}
+
+// Replaced whole or not at all: Photoshop never opens half a script.
+bool writeScript(const TextString& path, const std::string& script) {
+    std::string bytes;
+    appendTextModeBytes(bytes, script.data(), script.size());
+    AtomicFileWriter writer(path);
+    return writer.isOpen() && writer.write(bytes.data(), bytes.size()) && writer.commit();
+}
+
+// Started as the program to run, never through a command line that would be
+// split at the first blank of "C:\Program Files\...".
+void startPhotoshop(const TextString& path) {
+    const std::string commandLine = std::string("\"") + path.text() + "\"";
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back('\0');
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOW;
+    PROCESS_INFORMATION process = {};
+    if (CreateProcessA(path.text(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                       &startup, &process)) {
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    logPrintf("WinExec(%s)", path.text());
+}
+
+void addressPhotoshop(const TextString& scriptPath) {
+    const TextString& photoshop = targetAppSettings().appExePath;
+    if (photoshop.isEmpty()) {
+        logPrintf("Photoshop PATH is not configured -> Photoshop is not started");
+        return;
+    }
+    bool onePhotoshopIsRunning = false;
+    bool theGoodOccurenceIsRunning = false;
+    detectPhotoshop(onePhotoshopIsRunning, theGoodOccurenceIsRunning);
+    logPrintf("OnePhotoshopIsRunning = %d", onePhotoshopIsRunning ? 1 : 0);
+    logPrintf("TheGoodOccurenceIsRunning = %d", theGoodOccurenceIsRunning ? 1 : 0);
+    if (!theGoodOccurenceIsRunning) {
+        startPhotoshop(photoshop);
+        if (!onePhotoshopIsRunning)
+            Sleep(4000);
+    }
+    TextString parameter = scriptPath;
+    parameter.replaceChars("/", '\\');
+    parameter = quoteText(parameter);
+    const INT_PTR result = reinterpret_cast<INT_PTR>(
+        ShellExecuteA(nullptr, "open", photoshop.text(), parameter.text(), nullptr, SW_SHOW));
+    logPrintf("ShellExecute(\"open\", \"%s\", \"%s\")", photoshop.text(), parameter.text());
+    if (result < 32)
+        logPrintf("ShellExecute -> Error (%d)", static_cast<int>(result));
+}
+
+} // namespace
+
+void sendObjectsToPhotoshop() {
+    TextList lines;
+    MVDiskServer::readLines(targetAppSettings().objectListFile, lines);
+    SentObjects sent;
+    for (const TextString& entry : lines) {
+        if (entry.isEmpty())
+            continue;
+        if (sendOneObject(entry, sent) == EntryResult::stop)
+            return;
+    }
+    if (sent.objFileNames.empty()) {
+        logPrintf("Error: objFileNames.size() == 0  -> return error !");
+        return;
+    }
+    const TextString scriptPath = defaultProjectFolder() + "/Load3DMesh.jsx";
+    if (!writeScript(scriptPath, buildLoad3DMeshScript(sent.entries, sent.objFileNames)))
+        return;
+    addressPhotoshop(scriptPath);
+}
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    try {
+        setLogFilePath(kLogFile);
+        initLog();
+        logPrintf("[RELEASE]");
+        loadPhotoshopSettings();
+        sendObjectsToPhotoshop();
+    } catch (...) {
+    }
+    return 0;
+}
