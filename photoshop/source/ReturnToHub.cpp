@@ -1,3 +1,4 @@
+#include "FixUps.h"
 #include "ReturnToHub.h"
 
 #include "DiskServer.h"
@@ -83,18 +84,6 @@ void writeObjectList(const MVArray<TextString>& entries) {
 
 void detectReturnToHub(const TextString& objFileName) {
     g_returnToHub = MVDiskServer::fileExists(objFileName + ".prevAD2PS.obj");
-}
-
-void flipVerticesYZ(MVArray<MVVec3>& vertices) {
-    for (MVVec3* vertex = vertices.data(); vertex != vertices.dataEnd(); ++vertex) {
-        vertex->c[1] = -vertex->c[1];
-        vertex->c[2] = -vertex->c[2];
-    }
-}
-
-void flipTextureV(MVArray<MVUV>& uvs) {
-    for (MVUV* uv = uvs.data(); uv != uvs.dataEnd(); ++uv)
-        uv->c[1] = 1.0f - uv->c[1];
 }
 
 void reusePreviousGeometry(const TextString& objFileName, MVQevMesh& mesh) {

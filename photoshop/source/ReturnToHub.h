@@ -17,11 +17,6 @@ bool exportObjectsToHub(const MVArray<TextString>& entries);
 // has at least as many faces; welds the export otherwise.
 void reusePreviousGeometry(const TextString& objFileName, MVQevMesh& mesh);
 
-// Half a turn about X, and V upside down: Photoshop's axes and image rows.
-// Kept here until the common library offers them.
-void flipVerticesYZ(MVArray<MVVec3>& vertices);
-void flipTextureV(MVArray<MVUV>& uvs);
-
 // Starting the programs (Windows side).
 void runHubScript(const TextString& scriptPath);
 void runNotA3DLayerScript();
