@@ -31,7 +31,8 @@ bool noLaunchRecord(const std::string& standInPath);
 // process, or null.
 HWND windowOf(uint32_t processId, const std::string& className);
 
-// The spec indexes of the "front=" lines of a serving stand-in's record.
+// The window indexes (in the order the stand-in was asked for its windows)
+// of the "front=" lines of a serving stand-in's record.
 std::vector<int> frontsOf(const std::string& record);
 
 // Deletes a folder tree, retrying while a stand-in that just exited still
