@@ -1,0 +1,177 @@
+// The painted layer's way back to Ardune: the ".qev" written for the entry,
+// the exchange files, and the two programs started through the shell.
+#include "PluginFixture.h"
+
+#include "TestFiles.h"
+#include "WinTestSupport.h"
+#include "scene/QevMesh.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+namespace {
+
+const std::string kHub = "C:\\Users\\Public\\Marovek\\Qevmark\\";
+const std::string kQevmarkFromApp = kHub + "QevmarkFromApp.exe";
+const std::string kArduneFolder = "C:\\Apps\\Hub X";
+const std::string kArdune = kArduneFolder + "\\Ardune.exe";
+const std::string kScripts = "C:\\Users\\Public\\Marovek\\QevApps\\Photoshop/";
+
+// Two quads side by side, each with its own four vertices, as Photoshop
+// exports them: welding leaves six.
+ExportFiles twoQuadExport() {
+    ExportFiles files;
+    files.obj = "mtllib Head.mtl\n"
+                "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
+                "v 1 0 0\nv 2 0 0\nv 2 1 0\nv 1 1 0\n"
+                "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+                "usemtl painted\nf 1/1 2/2 3/3 4/4\nf 5/1 6/2 7/3 8/4\n";
+    files.mtl = "newmtl painted\nmap_Kd Head.png\n";
+    files.textureName = "Head.png";
+    files.texture = "painted texels";
+    return files;
+}
+
+// What Ardune sent: one quad with distinct coordinates and UVs.
+const char* const kOneQuadCopy = "v 1 2 3\nv 4 5 6\nv 7 8 9\nv 10 11 12\n"
+                                 "vt 0 0.25\nvt 1 0.25\nvt 1 0.75\nvt 0 0.5\n"
+                                 "f 1/1 2/2 3/3 4/4\n";
+// Three quads: more than the export gives back.
+const char* const kThreeQuadCopy = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
+                                   "v 2 0 0\nv 2 1 0\nv 3 0 0\nv 3 1 0\n"
+                                   "f 1 2 3 4\nf 2 5 6 3\nf 5 7 8 6\n";
+
+class ReturnRoad : public PluginTest {
+  protected:
+    void SetUp() override {
+        PluginTest::SetUp();
+        removeTree("C:\\Apps");
+        makeFolders(kHub);
+        ASSERT_TRUE(installProgram("RecordLaunch.exe", kQevmarkFromApp));
+    }
+    void TearDown() override {
+        removeTree("C:\\Apps");
+        PluginTest::TearDown();
+    }
+
+    void installArdune() {
+        ASSERT_TRUE(installProgram("RecordLaunch.exe", kArdune));
+        writeBytes(kHub + "Qev_Config.txt", "PATH = \"" + kArdune + "\"\n");
+    }
+
+    MVQevMesh writtenMesh() {
+        MVQevMesh mesh;
+        EXPECT_TRUE(mesh.loadFromQevFile(TextString((kProjectFolder + "Head.qev").c_str())));
+        return mesh;
+    }
+
+    static std::string recordOf(const std::string& program) {
+        const std::string path = program + ".record.txt";
+        return waitForFile(path, 10000) ? readBytes(path) : std::string();
+    }
+};
+
+void expectVertex(const MVQevMesh& mesh, int i, float x, float y, float z) {
+    ASSERT_LT(i, mesh.vertices.size());
+    EXPECT_EQ(mesh.vertices.at(i).c[0], x) << i;
+    EXPECT_EQ(mesh.vertices.at(i).c[1], y) << i;
+    EXPECT_EQ(mesh.vertices.at(i).c[2], z) << i;
+}
+
+TEST_F(ReturnRoad, ReturningLayerKeepsTheSentGeometryWithTheExportsTexture) {
+    writeBytes(kProjectFolder + "Head.obj.prevAD2PS.obj", kOneQuadCopy);
+    host.exportFiles = twoQuadExport();
+    EXPECT_EQ(run(), kPsNoError);
+
+    const MVQevMesh mesh = writtenMesh();
+    ASSERT_EQ(mesh.vertices.size(), 4);
+    expectVertex(mesh, 0, 1, -2, -3);
+    expectVertex(mesh, 1, 4, -5, -6);
+    expectVertex(mesh, 2, 7, -8, -9);
+    expectVertex(mesh, 3, 10, -11, -12);
+    ASSERT_EQ(mesh.faceCount(), 1);
+    for (int s = 0; s < 4; ++s)
+        EXPECT_EQ(mesh.faceIndices.at(s), s);
+    ASSERT_EQ(mesh.cornerUVs.size(), 4);
+    const float v[] = {0.75f, 0.75f, 0.25f, 0.5f};
+    for (int s = 0; s < 4; ++s)
+        EXPECT_FLOAT_EQ(mesh.cornerUVs.at(s).c[1], v[s]) << s;
+    EXPECT_STREQ(mesh.texturePath.text(),
+                 "C:/Users/Public/Marovek/QevProjects/Default/Head.png");
+}
+
+TEST_F(ReturnRoad, ExportIsWeldedWithoutAUsableCopy) {
+    struct CopyCase {
+        const char* name;
+        const char* copy; // null: none kept
+    };
+    const CopyCase cases[] = {{"fewer faces than the copy", kThreeQuadCopy},
+                              {"no copy", nullptr}};
+    for (const CopyCase& c : cases) {
+        DeleteFileA((kProjectFolder + "Head.obj.prevAD2PS.obj").c_str());
+        DeleteFileA((kProjectFolder + "Head.qev").c_str());
+        if (c.copy)
+            writeBytes(kProjectFolder + "Head.obj.prevAD2PS.obj", c.copy);
+        host.exportFiles = twoQuadExport();
+        EXPECT_EQ(run(), kPsNoError) << c.name;
+
+        const MVQevMesh mesh = writtenMesh();
+        EXPECT_EQ(mesh.vertices.size(), 6) << c.name;
+        EXPECT_EQ(mesh.faceCount(), 2) << c.name;
+        // Welded in ascending order, then turned about X.
+        expectVertex(mesh, 0, 0, -0.0f, -0.0f);
+        expectVertex(mesh, 5, 2, -1, -0.0f);
+        ASSERT_EQ(mesh.cornerUVs.size(), 8) << c.name;
+        EXPECT_FLOAT_EQ(mesh.cornerUVs.at(0).c[1], 1.0f) << c.name;
+        EXPECT_FLOAT_EQ(mesh.cornerUVs.at(2).c[1], 0.0f) << c.name;
+        EXPECT_STREQ(mesh.texturePath.text(),
+                     "C:/Users/Public/Marovek/QevProjects/Default/Head.png");
+    }
+}
+
+TEST_F(ReturnRoad, ExchangeFilesAreExact) {
+    host.exportFiles = twoQuadExport();
+    EXPECT_EQ(run(), kPsNoError);
+    EXPECT_EQ(readBytes(kHub + "Qev_ObjectList.txt"), kProjectFolder + "Head\r\n");
+    EXPECT_EQ(readBytes(kHub + "Qev_Application.txt"), "Photoshop");
+}
+
+TEST_F(ReturnRoad, QevmarkFromAppThenArduneWithTheTextureScript) {
+    installArdune();
+    const std::string here = currentFolder();
+    host.exportFiles = twoQuadExport();
+    EXPECT_EQ(run(), kPsNoError);
+
+    const std::string qevmark = recordOf(kQevmarkFromApp);
+    ASSERT_FALSE(qevmark.empty());
+    EXPECT_NE(recordValue(qevmark, "cmdline").find("QevmarkFromApp.exe"), std::string::npos);
+    EXPECT_EQ(recordValue(qevmark, "cwd"), here);
+    EXPECT_EQ(recordValue(qevmark, "show"), "1");
+
+    const std::string ardune = recordOf(kArdune);
+    ASSERT_FALSE(ardune.empty());
+    const std::string cmdline = recordValue(ardune, "cmdline");
+    EXPECT_NE(cmdline.find("\"" + kScripts + "Qev_LoadTextures.ads\""), std::string::npos)
+        << cmdline;
+    EXPECT_EQ(recordValue(ardune, "cwd"), kArduneFolder);
+    EXPECT_EQ(recordValue(ardune, "show"), "1");
+}
+
+TEST_F(ReturnRoad, NoObjStartsArduneWithTheNotA3DLayerScript) {
+    installArdune();
+    host.exportFiles = ExportFiles();
+    EXPECT_EQ(run(), kPsNoError);
+
+    const std::string ardune = recordOf(kArdune);
+    ASSERT_FALSE(ardune.empty());
+    const std::string cmdline = recordValue(ardune, "cmdline");
+    EXPECT_NE(cmdline.find("\"" + kScripts + "Qev_NotA3DLayer.ads\""), std::string::npos)
+        << cmdline;
+    EXPECT_EQ(recordValue(ardune, "cwd"), kArduneFolder);
+    // Nothing converted, and QevmarkFromApp is not told.
+    EXPECT_FALSE(pathExists(kProjectFolder + "Head.qev"));
+    EXPECT_FALSE(pathExists(kQevmarkFromApp + ".record.txt"));
+}
+
+} // namespace
