@@ -70,6 +70,16 @@ class ReturnRoad : public PluginTest {
         const std::string path = program + ".record.txt";
         return waitForFile(path, 10000) ? readBytes(path) : std::string();
     }
+
+    // Ardune started from its own folder with one quoted script.
+    static void expectArduneRan(const std::string& script) {
+        const std::string ardune = recordOf(kArdune);
+        ASSERT_FALSE(ardune.empty()) << script;
+        const std::string cmdline = recordValue(ardune, "cmdline");
+        EXPECT_NE(cmdline.find("\"" + kScripts + script + "\""), std::string::npos) << cmdline;
+        EXPECT_EQ(recordValue(ardune, "cwd"), kArduneFolder);
+        EXPECT_EQ(recordValue(ardune, "show"), "1");
+    }
 };
 
 void expectVertex(const MVQevMesh& mesh, int i, float x, float y, float z) {
@@ -149,13 +159,7 @@ TEST_F(ReturnRoad, QevmarkFromAppThenArduneWithTheTextureScript) {
     EXPECT_EQ(recordValue(qevmark, "cwd"), here);
     EXPECT_EQ(recordValue(qevmark, "show"), "1");
 
-    const std::string ardune = recordOf(kArdune);
-    ASSERT_FALSE(ardune.empty());
-    const std::string cmdline = recordValue(ardune, "cmdline");
-    EXPECT_NE(cmdline.find("\"" + kScripts + "Qev_LoadTextures.ads\""), std::string::npos)
-        << cmdline;
-    EXPECT_EQ(recordValue(ardune, "cwd"), kArduneFolder);
-    EXPECT_EQ(recordValue(ardune, "show"), "1");
+    expectArduneRan("Qev_LoadTextures.ads");
 }
 
 TEST_F(ReturnRoad, NoObjStartsArduneWithTheNotA3DLayerScript) {
@@ -163,12 +167,7 @@ TEST_F(ReturnRoad, NoObjStartsArduneWithTheNotA3DLayerScript) {
     host.exportFiles = ExportFiles();
     EXPECT_EQ(run(), kPsNoError);
 
-    const std::string ardune = recordOf(kArdune);
-    ASSERT_FALSE(ardune.empty());
-    const std::string cmdline = recordValue(ardune, "cmdline");
-    EXPECT_NE(cmdline.find("\"" + kScripts + "Qev_NotA3DLayer.ads\""), std::string::npos)
-        << cmdline;
-    EXPECT_EQ(recordValue(ardune, "cwd"), kArduneFolder);
+    expectArduneRan("Qev_NotA3DLayer.ads");
     // Nothing converted, and QevmarkFromApp is not told.
     EXPECT_FALSE(pathExists(kProjectFolder + "Head.qev"));
     EXPECT_FALSE(pathExists(kQevmarkFromApp + ".record.txt"));
