@@ -1,32 +1,18 @@
 // Fuzz target: a ".qev" file through load, weld, UV table and save. A file
 // that loads must give a mesh that keeps its invariants, saves, and reads
 // back to exactly the same arrays.
+#include "FuzzScratch.h"
 #include "scene/QevMesh.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-const std::string& scratch() {
-    static const std::string folder = [] {
-        const auto path = std::filesystem::temp_directory_path() /
-                          ("qev-fuzz-" + std::to_string(static_cast<long>(getpid())));
-        std::filesystem::create_directories(path);
-        static const std::filesystem::path remove = path;
-        atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(remove, ignored);
-        });
-        return path.string() + "/";
-    }();
-    return folder;
-}
+const std::string& scratch() { return fuzzScratchFolder("qev-fuzz"); }
 
 void check(bool condition, const char* what) {
     if (!condition) {

@@ -1,11 +1,9 @@
 #include "TargetAppSettings.h"
 
 #include "ConfigFile.h"
+#include "DiskServer.h"
 #include "SharedFolders.h"
 #include "SmallFiles.h"
-
-#include <sys/stat.h>
-#include <sys/types.h>
 
 TargetAppSettings& targetAppSettings() {
     static TargetAppSettings settings;
@@ -44,21 +42,14 @@ TextString readProjectFolder(const TextString& projectPathFile) {
     return folder;
 }
 
-bool isExistingFolder(const TextString& path) {
-    if (path.isEmpty())
-        return false;
-    struct stat status;
-    return stat(path.text(), &status) == 0 && (status.st_mode & S_IFMT) == S_IFDIR;
-}
-
 void loadExchangeSettings(TargetAppSettings& settings) {
     settings.projectPathFile = hubProjectPathFile();
     settings.objectPathFile = hubObjectPathFile();
     settings.objectListFile = hubObjectListFile();
     settings.projectFolder = readProjectFolder(settings.projectPathFile);
     // Not looked at: a folder that cannot be made is for its users to notice.
-    if (!settings.projectFolder.isEmpty() && !isExistingFolder(settings.projectFolder))
-        makeOneFolder(settings.projectFolder);
+    if (!settings.projectFolder.isEmpty() && !MVDiskServer::isDirectory(settings.projectFolder))
+        MVDiskServer::createDirectory(settings.projectFolder);
 }
 
 void loadPhotoshopSettings() {

@@ -44,7 +44,3 @@ TextString readHubPath();
 // wrap + text + wrap: a path passed as one quoted argument.
 TextString surroundWith(const TextString& text, const TextString& wrap);
 
-// One folder level; the parent must exist. False for an empty path.
-bool makeOneFolder(const TextString& path);
-// True when the path names an existing folder; false for an empty path.
-bool isExistingFolder(const TextString& path);

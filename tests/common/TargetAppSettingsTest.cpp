@@ -1,3 +1,4 @@
+#include "DiskServer.h"
 // Target-application settings: the path builders, quoting, and how the
 // project folder is read from the bytes Ardune writes. Runs in every build.
 #include "TargetAppSettings.h"
@@ -63,18 +64,18 @@ TEST(ProjectFolder, OnlyALineEndIsDropped) {
 TEST(ProjectFolder, FoldersAreMadeOneLevelAtATime) {
     const std::string folder = makeScratchFolder("makeOneFolder");
     const std::string made = folder + "Scene";
-    EXPECT_FALSE(isExistingFolder(made.c_str()));
-    EXPECT_TRUE(makeOneFolder(made.c_str()));
-    EXPECT_TRUE(isExistingFolder(made.c_str()));
-    EXPECT_FALSE(makeOneFolder(made.c_str())) << "exists already";
-    EXPECT_FALSE(makeOneFolder((folder + "a/b").c_str())) << "missing parent";
+    EXPECT_FALSE(MVDiskServer::isDirectory(made.c_str()));
+    EXPECT_TRUE(MVDiskServer::createDirectory(made.c_str()));
+    EXPECT_TRUE(MVDiskServer::isDirectory(made.c_str()));
+    EXPECT_FALSE(MVDiskServer::createDirectory(made.c_str())) << "exists already";
+    EXPECT_FALSE(MVDiskServer::createDirectory((folder + "a/b").c_str())) << "missing parent";
     EXPECT_FALSE(pathExists(folder + "a"));
 
     writeBytes(folder + "file.txt", "x");
-    EXPECT_FALSE(isExistingFolder((folder + "file.txt").c_str()));
-    EXPECT_FALSE(isExistingFolder(""));
-    EXPECT_FALSE(isExistingFolder(TextString()));
-    EXPECT_FALSE(makeOneFolder(""));
+    EXPECT_FALSE(MVDiskServer::isDirectory((folder + "file.txt").c_str()));
+    EXPECT_FALSE(MVDiskServer::isDirectory(""));
+    EXPECT_FALSE(MVDiskServer::isDirectory(TextString()));
+    EXPECT_FALSE(MVDiskServer::createDirectory(""));
 }
 
 } // namespace

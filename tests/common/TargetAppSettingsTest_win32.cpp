@@ -1,3 +1,4 @@
+#include "DiskServer.h"
 // Loading the target-application settings from the real tree under Wine:
 // the project folder Ardune names, the Photoshop path, and Ardune's path.
 #include "SharedFolders.h"
@@ -50,7 +51,7 @@ TEST_F(TargetSettingsTree, PhotoshopLoadFillsEveryFieldAndMakesTheProjectFolder)
     EXPECT_EQ(textOf(settings.objectPathFile), kHub + "\\Qev_ObjectPath.txt");
     EXPECT_EQ(textOf(settings.objectListFile), kHub + "\\Qev_ObjectList.txt");
     EXPECT_EQ(textOf(settings.projectFolder), kProjects + "\\Scene");
-    EXPECT_TRUE(isExistingFolder((kProjects + "\\Scene").c_str()));
+    EXPECT_TRUE(MVDiskServer::isDirectory((kProjects + "\\Scene").c_str()));
     EXPECT_EQ(textOf(settings.appExePath), "C:\\Adobe PS\\Photoshop.exe");
 
     // A second load replaces everything the first one found.
