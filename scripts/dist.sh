@@ -5,10 +5,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 rm -rf dist
-mkdir -p dist/Marovek/Qevmark/Scripts dist/Marovek/QevApps dist/Marovek/QevProjects/Default
-for app in Maya Photoshop Max Modo Cinema4D; do
-    mkdir -p "dist/Marovek/QevApps/$app"
-done
 cmake --install build/windows-x86 --prefix dist/Marovek >/dev/null
 # The 64-bit build adds only the plug-in for 64-bit Photoshop.
 cmake --install build/windows-x64 --prefix dist/Marovek --component PhotoshopPlugIn >/dev/null

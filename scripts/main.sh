@@ -1,7 +1,7 @@
 #!/bin/bash
 # The README's main command: installs what is missing, builds every
-# deliverable for both bitnesses, assembles dist/, and drives the core
-# library from the hub stand-in under Wine.
+# deliverable for both bitnesses, assembles dist/, and sends a sculpt of
+# about 100k quads from the Ardune stand-in to Photoshop and back under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -9,7 +9,4 @@ scripts/deps.sh
 scripts/build.sh
 scripts/dist.sh
 
-prefix="$root/build/windows-x64/wineprefix-main"
-scripts/wine-prefix.sh setup "$prefix"
-trap 'scripts/wine-prefix.sh cleanup "$prefix"' EXIT
-scripts/wine-run.sh "$prefix" build/windows-x64/bin/HubStandIn.exe
+scripts/round-trip.sh --faces "${QEV_FACES:-100000}"

@@ -1,46 +1,511 @@
-// The hub stand-in: drives QevDLL.dll the way Ardune does and prints what
-// every call returned. Run by the README's main command under Wine.
+// The Ardune stand-in. Installed as "Ardune.exe", it runs in one of two ways:
+//  - "--round-trip --faces N --photoshop <path> [--timeout <seconds>]": the
+//    running Ardune. It loads QevDLL.dll from the tree, sends a generated
+//    sculpt to Photoshop through the library's exports, waits for the way
+//    back (QevmarkFromApp and the plug-in start Ardune with their scripts),
+//    takes the object back as Ardune's return script would and checks it.
+//    One line per step; exit code 0 when every check held.
+//  - anything else (a script path): a second Ardune, started by the bridge
+//    with a script; it hands its launch to the running Ardune's window and
+//    exits, as Ardune passes scripts to the instance that already runs.
+#include "ArduneWindow_win32.h"
 #include "HubLibrary.h"
+#include "ProcessWatch_win32.h"
+#include "SculptMesh.h"
 
 #include <windows.h>
 
+#include <psapi.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
-void report(const char* call, float result, const std::string& detail = "") {
-    printf("  %-44s -> %6.1f%s%s\n", call, static_cast<double>(result), detail.empty() ? "" : "  ",
-           detail.c_str());
+const std::string kRoot = "C:\\Users\\Public\\Marovek";
+const std::string kHub = kRoot + "\\Qevmark";
+const std::string kDefault = kRoot + "\\QevProjects\\Default";
+const std::string kEntry = kDefault + "\\Sculpt";
+const std::string kSentTexture = kDefault + "\\Sculpt_color.png";
+const std::string kPaintedTexture = "C:/Users/Public/Marovek/QevProjects/Default/Sculpt_painted.png";
+
+const char* const kQevmarkToPhotoshop = "QevmarkToPhotoshop.exe";
+const char* const kQevmarkFromApp = "QevmarkFromApp.exe";
+const char* const kPhotoshop = "Photoshop.exe";
+
+// A 2 x 2 PNG: the colour texture that Ardune sends with the object.
+const unsigned char kTexturePng[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
+    0x52, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x02, 0x00, 0x00, 0x00, 0xfd,
+    0xd4, 0x9a, 0x73, 0x00, 0x00, 0x00, 0x10, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0x38,
+    0x51, 0x11, 0x00, 0x44, 0x0c, 0x10, 0x0a, 0x00, 0x2d, 0xae, 0x06, 0x41, 0x48, 0x9f, 0x70,
+    0x19, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+struct Options {
+    int64_t faces = 100000;
+    std::string photoshop;
+    int timeoutMs = 0; // 0: scaled with the mesh
+};
+
+bool parseOptions(int argc, char** argv, Options& options) {
+    for (int i = 2; i + 1 < argc; i += 2) {
+        const std::string key = argv[i];
+        if (key == "--faces")
+            options.faces = _atoi64(argv[i + 1]);
+        else if (key == "--photoshop")
+            options.photoshop = argv[i + 1];
+        else if (key == "--timeout")
+            options.timeoutMs = atoi(argv[i + 1]) * 1000;
+        else
+            return false;
+    }
+    if (options.timeoutMs <= 0)
+        options.timeoutMs = 60000 + int(std::min<int64_t>(options.faces / 5000, 3000000) * 1000);
+    return options.faces > 0 && !options.photoshop.empty();
+}
+
+// --- Files
+bool fileExists(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+int64_t fileSize(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return -1;
+    return (int64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool writeFile(const std::string& path, const void* data, size_t size) {
+    FILE* file = fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written = fwrite(data, 1, size, file) == size;
+    return fclose(file) == 0 && written;
+}
+
+std::string megabytes(int64_t bytes) {
+    char text[32];
+    snprintf(text, sizeof text, "%.1f MB", double(bytes) / (1024.0 * 1024.0));
+    return text;
+}
+
+std::string fileNote(const std::string& path) {
+    const int64_t size = fileSize(path);
+    const std::string name = path.substr(path.find_last_of("\\/") + 1);
+    return size < 0 ? name + " (missing)" : name + " (" + megabytes(size) + ")";
+}
+
+// "key=value" lines; a key may repeat.
+std::vector<std::pair<std::string, std::string>> recordLines(const std::string& text) {
+    std::vector<std::pair<std::string, std::string>> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const size_t equals = line.find('=');
+        if (equals != std::string::npos)
+            lines.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+    }
+    return lines;
+}
+
+std::string recordValue(const std::string& record, const std::string& key) {
+    for (const auto& line : recordLines(record))
+        if (line.first == key)
+            return line.second;
+    return "";
+}
+
+// "a=1 b=2" -> the value of b.
+std::string fieldOf(const std::string& text, const std::string& key) {
+    const std::string start = key + "=";
+    size_t at = text.rfind(" " + start);
+    at = text.compare(0, start.size(), start) == 0 ? 0 : (at == std::string::npos ? at : at + 1);
+    if (at == std::string::npos)
+        return "";
+    const size_t from = at + start.size();
+    return text.substr(from, text.find(' ', from) - from);
+}
+
+// --- Reporting
+class Report {
+  public:
+    explicit Report(const ProcessWatch& watch) : watch_(watch) {}
+
+    void step(const std::string& program, const std::string& what, double ms) {
+        printf("[%d] %-24s %9.0f ms  %s\n", ++steps_, program.c_str(), ms, what.c_str());
+        fflush(stdout);
+    }
+    void note(const std::string& text) {
+        printf("    %s\n", text.c_str());
+        fflush(stdout);
+    }
+    bool check(bool held, const std::string& what) {
+        if (!held) {
+            failures_.push_back(what);
+            printf("    FAILED: %s\n", what.c_str());
+            fflush(stdout);
+        }
+        return held;
+    }
+    bool passed() const { return failures_.empty(); }
+    const std::vector<std::string>& failures() const { return failures_; }
+    double nowMs() const { return watch_.nowMs(); }
+
+  private:
+    const ProcessWatch& watch_;
+    int steps_ = 0;
+    std::vector<std::string> failures_;
+};
+
+// One watched program as a line: how long its runs took and their peak.
+std::string runNote(const ProcessWatch& watch, const std::string& name) {
+    const std::vector<WatchedRun> runs = watch.runsOf(name);
+    if (runs.empty())
+        return "not seen";
+    double ms = 0;
+    uint64_t peak = 0;
+    for (const WatchedRun& run : runs) {
+        ms += run.endMs >= 0 ? run.endMs - run.startMs : watch.nowMs() - run.startMs;
+        peak = std::max(peak, run.peakWorkingSet);
+    }
+    char text[128];
+    snprintf(text, sizeof text, "%zu run(s), %.0f ms, peak working set %s", runs.size(), ms,
+             peak ? megabytes(int64_t(peak)).c_str() : "not measured");
+    return text;
+}
+
+double runMs(const ProcessWatch& watch, const std::string& name) {
+    const std::vector<WatchedRun> runs = watch.runsOf(name);
+    return runs.empty() || runs.back().endMs < 0 ? 0 : runs.back().endMs - runs.back().startMs;
+}
+
+template <typename Ready> bool waitUntil(Ready ready, int timeoutMs) {
+    for (int waited = 0;; waited += 20) {
+        if (ready())
+            return true;
+        if (waited >= timeoutMs)
+            return false;
+        Sleep(20);
+    }
+}
+
+std::string textOf(float result) {
+    char text[32];
+    snprintf(text, sizeof text, "%.1f", double(result));
+    return text;
+}
+
+// --- The road
+class RoundTrip {
+  public:
+    RoundTrip(const Options& options, Report& report, ProcessWatch& watch)
+        : options_(options), report_(report), watch_(watch), mesh_(options.faces),
+          photoshopRecord_(options.photoshop + ".record.txt") {}
+
+    bool run();
+
+  private:
+    bool openPhotoshop();
+    void closePhotoshop();
+    bool startHub();
+    bool sendObject();
+    void followQevmarkToPhotoshop();
+    void followPhotoshop();
+    void followReturn();
+    void takeObjectBack();
+    void summarize();
+
+    float call(const char* name, const std::string& text = "", double number = 0,
+               GuardedBuffer* buffer = nullptr) {
+        return hub_->call(name, text.c_str(), number, buffer);
+    }
+
+    const Options& options_;
+    Report& report_;
+    ProcessWatch& watch_;
+    SculptMesh mesh_;
+    std::string photoshopRecord_;
+    std::unique_ptr<HubLibrary> hub_;
+    ArduneWindow window_;
+    PROCESS_INFORMATION photoshop_{};
+    int app_ = -1;
+};
+
+bool RoundTrip::openPhotoshop() {
+    DeleteFileA(photoshopRecord_.c_str());
+    std::string line = "\"" + options_.photoshop + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    if (!CreateProcessA(options_.photoshop.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &photoshop_))
+        return report_.check(false, "the stand-in Photoshop starts: " + options_.photoshop);
+    return report_.check(waitUntil([] { return FindWindowA("Photoshop", nullptr) != nullptr; },
+                                   20000),
+                         "the stand-in Photoshop shows its window");
+}
+
+void RoundTrip::closePhotoshop() {
+    if (!photoshop_.hProcess)
+        return;
+    HWND window = FindWindowA("Photoshop", nullptr);
+    if (window)
+        PostMessageA(window, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(photoshop_.hProcess, 10000) != WAIT_OBJECT_0)
+        TerminateProcess(photoshop_.hProcess, 1);
+    CloseHandle(photoshop_.hThread);
+    CloseHandle(photoshop_.hProcess);
+}
+
+bool RoundTrip::startHub() {
+    const double start = report_.nowMs();
+    hub_ = std::make_unique<HubLibrary>(kHub + "\\QevDLL.dll");
+    if (!report_.check(hub_->loaded(), "Ardune loads " + kHub + "\\QevDLL.dll"))
+        return false;
+    const float count = call("InitializeQev", executableFolder());
+    app_ = int(call("FindQevApp", "Photoshop"));
+    call("SetQevAppIndex", "", app_);
+    GuardedBuffer prefs(16);
+    call("GetQevAppIOPrefs", "", app_, &prefs);
+    int32_t low = 0, high = 0;
+    memcpy(&low, prefs.data(), 4);
+    memcpy(&high, prefs.data() + 8, 4);
+    char what[160];
+    snprintf(what, sizeof what,
+             "InitializeQev: %.0f applications; FindQevApp(Photoshop) = %d; transfer flags 0x%X",
+             double(count), app_, unsigned(low) | (unsigned(high) << 16));
+    report_.step("Ardune (QevDLL)", what, report_.nowMs() - start);
+    report_.check(count == 5, "the tree holds five applications");
+    report_.check(readFile(kHub + "\\Qev_Application.txt") == "Photoshop",
+                  "Qev_Application.txt names Photoshop");
+    return report_.check(app_ >= 0, "Photoshop is found");
+}
+
+bool RoundTrip::sendObject() {
+    double start = report_.nowMs();
+    const std::string qev = kEntry + ".qev";
+    std::string error;
+    const bool written = writeFile(kSentTexture, kTexturePng, sizeof kTexturePng) &&
+                         writeSculptQev(mesh_, qev, kSentTexture, error);
+    char what[200];
+    snprintf(what, sizeof what, "writes %s: %lld quads, %lld vertices, UVs, polygroups, texture",
+             fileNote(qev).c_str(), (long long)mesh_.faceCount(), (long long)mesh_.vertexCount());
+    report_.step("Ardune", what, report_.nowMs() - start);
+    if (!report_.check(written, "the sculpt is written: " + error))
+        return false;
+
+    start = report_.nowMs();
+    const float posted = call("QevPostExport", qev);
+    report_.step("Ardune (QevDLL)", "QevPostExport(Sculpt.qev) = " + textOf(posted),
+                 report_.nowMs() - start);
+    report_.check(posted == 0.0f, "QevPostExport succeeds");
+
+    start = report_.nowMs();
+    const float cleared = call("ClearQevObjectList");
+    call("AddQevObjectToList", kEntry);
+    GuardedBuffer texture(1024);
+    const float found = call("GetFirstObjectTextureFileName", "", 0, &texture);
+    const float started = call("CallQevAppCommand", "EDIT_COMMAND", app_);
+    report_.step("Ardune (QevDLL)",
+                 "object list filled; texture " + texture.text() +
+                     "; CallQevAppCommand(EDIT_COMMAND) = " + textOf(started),
+                 report_.nowMs() - start);
+    report_.check(cleared == 1.0f && readFile(kHub + "\\Qev_ObjectList.txt") == kEntry + "\n",
+                  "the object list holds the entry");
+    std::string sentTexture = kSentTexture;
+    std::replace(sentTexture.begin(), sentTexture.end(), '\\', '/');
+    report_.check(found == 0.0f && texture.text() == sentTexture,
+                  "the library finds the sent texture");
+    return report_.check(started == 0.0f, "the edit command is handed on");
+}
+
+void RoundTrip::followQevmarkToPhotoshop() {
+    const bool ended = watch_.waitForEnd(kQevmarkToPhotoshop, options_.timeoutMs);
+    report_.check(ended, "QevmarkToPhotoshop runs and ends");
+    report_.step("QevmarkToPhotoshop",
+                 "writes " + fileNote(kEntry + ".obj.prevAD2PS.obj") + " (kept copy), " +
+                     fileNote(kEntry + ".mtl") + ", " + fileNote(kDefault + "\\Load3DMesh.jsx") +
+                     "; opens the script in Photoshop",
+                 runMs(watch_, kQevmarkToPhotoshop));
+    report_.check(fileExists(kEntry + ".obj.prevAD2PS.obj") && fileExists(kEntry + ".mtl") &&
+                      fileExists(kDefault + "\\Load3DMesh.jsx"),
+                  "the OBJ, its MTL, the kept copy and the script are in the default project");
+    const std::string log = readFile(kDefault + "\\QevmarkToPhotoshop_LogFile.txt");
+    report_.check(log.find("ERROR") == std::string::npos, "QevmarkToPhotoshop logs no error");
+}
+
+void RoundTrip::followPhotoshop() {
+    const bool done = waitUntil(
+        [&] { return !recordValue(readFile(photoshopRecord_), "done").empty(); },
+        options_.timeoutMs);
+    report_.check(done, "the stand-in Photoshop handles the script");
+    const std::string record = readFile(photoshopRecord_);
+    const std::string script = kDefault + "\\Load3DMesh.jsx";
+    bool opened = false;
+    for (const auto& line : recordLines(record))
+        opened |= line.first == "start" && line.second.find("\"" + script + "\"") != std::string::npos;
+    report_.check(opened, "Photoshop is asked to open \"" + script + "\"");
+    const std::string layer = recordValue(record, "layer");
+    report_.step("Photoshop (stand-in)",
+                 "opens the script: 3D layer " + layer.substr(0, layer.find(' ')) + " (" +
+                     fieldOf(layer, "faces") + " faces)",
+                 atof(fieldOf(layer, "read_ms").c_str()));
+    report_.check(layer.compare(0, 7, "Sculpt ") == 0, "the script names the layer Sculpt");
+    const std::string exported = recordValue(record, "export");
+    report_.step("Photoshop (stand-in)",
+                 "the artist paints, runs the action; the export writes " +
+                     fileNote(kEntry + ".obj") + " (" + fieldOf(exported, "triangles") +
+                     " triangles) with Sculpt_painted.png",
+                 atof(fieldOf(exported, "ms").c_str()));
+    const std::string action = recordValue(record, "action");
+    report_.step("QevPlugIn64 (in Photoshop)",
+                 "writes " + fileNote(kEntry + ".qev") +
+                     ", the object list and the application id; starts QevmarkFromApp, then "
+                     "Ardune; peak working set of Photoshop " +
+                     megabytes(_atoi64(fieldOf(action, "peak_working_set").c_str())),
+                 atof(fieldOf(action, "ms").c_str()));
+    report_.check(action.compare(0, 2, "0 ") == 0, "the plug-in's action returns no error");
+}
+
+void RoundTrip::followReturn() {
+    const auto hasScript = [&](const char* script) {
+        for (const std::string& launch : window_.launches())
+            if (launch.find(script) != std::string::npos)
+                return true;
+        return false;
+    };
+    const std::string fromApp = "\"" + kHub + "\\Scripts/QevmarkFromAppScript.ads\"";
+    const std::string textures = "\"" + kRoot + "\\QevApps\\Photoshop/Qev_LoadTextures.ads\"";
+    const bool returned = waitUntil(
+        [&] {
+            return hasScript(fromApp.c_str()) && hasScript(textures.c_str()) &&
+                   window_.activations() > 0;
+        },
+        options_.timeoutMs);
+    watch_.waitForEnd(kQevmarkFromApp, 5000);
+    report_.step("QevmarkFromApp",
+                 "starts Ardune with Scripts/QevmarkFromAppScript.ads and raises its window",
+                 runMs(watch_, kQevmarkFromApp));
+    report_.check(returned, "Ardune is started with both return scripts and raised");
+    for (const std::string& launch : window_.launches()) {
+        const std::string cmdline = recordValue(launch, "cmdline");
+        report_.note("Ardune started: " + cmdline + "  (in " + recordValue(launch, "cwd") + ")");
+        report_.check(recordValue(launch, "cwd") == "C:\\Apps\\Ardune",
+                      "Ardune runs in its own folder");
+    }
+}
+
+void RoundTrip::takeObjectBack() {
+    double start = report_.nowMs();
+    const int app = int(call("GetQevAppIndex"));
+    const float count = call("ReadQevObjectList");
+    GuardedBuffer entry(1024);
+    call("GetQevObjectPath", "", 0, &entry);
+    const float imported = call("QevPreImport", entry.text() + ".qev");
+    GuardedBuffer texture(1024);
+    call("GetFirstObjectTextureFileName", "", 0, &texture);
+    const float extracted = call("ExtractQevObject");
+    call("ReleaseQevObjectList");
+    report_.step("Ardune (QevDLL)",
+                 "return script: GetQevAppIndex = " + std::to_string(app) + ", " +
+                     textOf(count) + " object(s), QevPreImport(" + entry.text() +
+                     ".qev) = " + textOf(imported),
+                 report_.nowMs() - start);
+    report_.check(app == app_, "the object comes back from Photoshop");
+    report_.check(count == 1.0f && entry.text() == kEntry, "the list names the sent entry");
+    report_.check(imported == 0.0f, "QevPreImport succeeds");
+    report_.check(extracted == 1.0f && readFile(kHub + "\\Qev_ObjectPath.txt") == kEntry,
+                  "ExtractQevObject gives Ardune the object path");
+    report_.check(texture.text() == kPaintedTexture, "the painted texture is the object's");
+
+    start = report_.nowMs();
+    const SculptComparison back = compareWithSculpt(mesh_, kEntry + ".qev");
+    char what[300];
+    snprintf(what, sizeof what,
+             "loads Sculpt.qev: %lld quads, %lld vertices, max position error %.2g, max UV "
+             "error %.2g, %d polygroup(s), texture %s",
+             (long long)back.quads, (long long)back.vertices, back.maxPositionError,
+             back.maxUVError, back.distinctPolygroups, back.texturePath.c_str());
+    report_.step("Ardune", what, report_.nowMs() - start);
+    report_.check(back.readable, "the returned mesh reads: " + back.problem);
+    report_.check(back.faces == mesh_.faceCount() && back.quads == back.faces &&
+                      back.faceMismatches == 0,
+                  "the same quads come back");
+    report_.check(back.vertices == mesh_.vertexCount() && back.maxPositionError <= 1e-5,
+                  "the same vertex positions come back");
+    report_.check(back.hasUVs && back.maxUVError <= 2e-6, "the same UVs come back");
+    // Photoshop keeps no polygroups: the plug-in's mesh has one group at most.
+    report_.check(back.polygroupMismatches < 0 || back.distinctPolygroups <= 1,
+                  "no invented polygroups come back");
+    report_.check(back.texturePath == kPaintedTexture && fileExists(kPaintedTexture),
+                  "the painted texture is in the default project");
+    report_.check(!fileExists(kDefault + "\\Qev_PhotoshopPlugin.txt"),
+                  "the plug-in's log is gone after its successful run");
+}
+
+void RoundTrip::summarize() {
+    report_.note("QevmarkToPhotoshop: " + runNote(watch_, kQevmarkToPhotoshop));
+    report_.note("Photoshop (stand-in, with the plug-in): " + runNote(watch_, kPhotoshop));
+    report_.note("QevmarkFromApp: " + runNote(watch_, kQevmarkFromApp));
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    report_.note("Ardune (stand-in, with QevDLL): peak working set " +
+                 megabytes(int64_t(counters.PeakWorkingSetSize)));
+}
+
+bool RoundTrip::run() {
+    printf("round trip Ardune -> Photoshop -> Ardune: %lld quads (%d x %d torus)\n",
+           (long long)mesh_.faceCount(), mesh_.rings(), mesh_.sides());
+    const double start = report_.nowMs();
+    if (report_.check(window_.start(), "Ardune's window is up") && openPhotoshop() &&
+        startHub() && sendObject()) {
+        followQevmarkToPhotoshop();
+        followPhotoshop();
+        followReturn();
+        takeObjectBack();
+    }
+    closePhotoshop();
+    summarize();
+    printf("round trip %s in %.1f s\n", report_.passed() ? "passed" : "FAILED",
+           (report_.nowMs() - start) / 1000.0);
+    return report_.passed();
+}
+
+int roundTrip(int argc, char** argv) {
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        fprintf(stderr, "usage: Ardune.exe --round-trip --faces N --photoshop <path> "
+                        "[--timeout <seconds>]\n");
+        return 2;
+    }
+    ProcessWatch watch({kQevmarkToPhotoshop, kPhotoshop, kQevmarkFromApp});
+    Report report(watch);
+    RoundTrip trip(options, report, watch);
+    return trip.run() ? 0 : 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    HubLibrary hub(argc > 1 ? argv[1] : "QevDLL.dll");
-    if (!hub.loaded()) {
-        fprintf(stderr, "hub stand-in: QevDLL.dll could not be loaded\n");
-        return 1;
-    }
-    const std::string root = "C:\\Users\\Public\\Marovek";
-    const std::string sample = root + "\\Qevmark\\hub-stand-in.txt";
-    CreateDirectoryA(root.c_str(), nullptr);
-    CreateDirectoryA((root + "\\Qevmark").c_str(), nullptr);
-
-    printf("hub stand-in: QevDLL.dll loaded, calling its exports\n");
-    report("PrintInLog(\"hello\")", hub.call("PrintInLog", "hello"));
-    report("DeclareMacroActivated()", hub.call("DeclareMacroActivated"));
-    report(("QevClearFile(" + sample + ")").c_str(), hub.call("QevClearFile", sample.c_str()));
-    report("IsQevFilePathValid(empty file)", hub.call("IsQevFilePathValid", sample.c_str()));
-    FILE* file = fopen(sample.c_str(), "ab");
-    if (file) {
-        fputs("x", file);
-        fclose(file);
-    }
-    report("IsQevFilePathValid(one-byte file)", hub.call("IsQevFilePathValid", sample.c_str()));
-    report("IsAppPathValid(the file)", hub.call("IsAppPathValid", sample.c_str()));
-    report("IsAppPathValid(its folder)", hub.call("IsAppPathValid", (root + "\\Qevmark").c_str()));
-    report("QevDeleteFile(the file)", hub.call("QevDeleteFile", sample.c_str()));
-    report("QevDeleteFile(the file again)", hub.call("QevDeleteFile", sample.c_str()));
-    return 0;
+    if (argc > 1 && strcmp(argv[1], "--round-trip") == 0)
+        return roundTrip(argc, argv);
+    return handLaunchToRunningArdune() ? 0 : 1;
 }
