@@ -1,9 +1,11 @@
 // The Ardune stand-in. Installed as "Ardune.exe", it runs in one of two ways:
-//  - "--round-trip --faces N --photoshop <path> [--timeout <seconds>]": the
-//    running Ardune. It loads QevDLL.dll from the tree, sends a generated
+//  - "--round-trip --faces N --photoshop <path> [--photoshop-running]
+//    [--timeout <seconds>]": the running Ardune. It loads QevDLL.dll from the tree, sends a generated
 //    sculpt to Photoshop through the library's exports, waits for the way
 //    back (QevmarkFromApp and the plug-in start Ardune with their scripts),
 //    takes the object back as Ardune's return script would and checks it.
+//    Photoshop is started by the road itself unless it was asked to run
+//    before (--photoshop-running).
 //    One line per step; exit code 0 when every check held.
 //  - anything else (a script path): a second Ardune, started by the bridge
 //    with a script; it hands its launch to the running Ardune's window and
@@ -51,23 +53,27 @@ const unsigned char kTexturePng[] = {
 struct Options {
     int64_t faces = 100000;
     std::string photoshop;
-    int timeoutMs = 0; // 0: scaled with the mesh
+    bool photoshopRunning = false; // started before the road, as an artist has it open
+    int timeoutMs = 0;             // 0: scaled with the mesh
 };
 
 bool parseOptions(int argc, char** argv, Options& options) {
-    for (int i = 2; i + 1 < argc; i += 2) {
+    for (int i = 2; i < argc; ++i) {
         const std::string key = argv[i];
-        if (key == "--faces")
-            options.faces = _atoi64(argv[i + 1]);
-        else if (key == "--photoshop")
-            options.photoshop = argv[i + 1];
-        else if (key == "--timeout")
-            options.timeoutMs = atoi(argv[i + 1]) * 1000;
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (key == "--photoshop-running")
+            options.photoshopRunning = true;
+        else if (key == "--faces" && value)
+            options.faces = _atoi64(argv[++i]);
+        else if (key == "--photoshop" && value)
+            options.photoshop = argv[++i];
+        else if (key == "--timeout" && value)
+            options.timeoutMs = atoi(argv[++i]) * 1000;
         else
             return false;
     }
     if (options.timeoutMs <= 0)
-        options.timeoutMs = 60000 + int(std::min<int64_t>(options.faces / 5000, 3000000) * 1000);
+        options.timeoutMs = 60000 + int(std::min<int64_t>(options.faces / 5000, 3540) * 1000);
     return options.faces > 0 && !options.photoshop.empty();
 }
 
@@ -251,6 +257,8 @@ class RoundTrip {
 
 bool RoundTrip::openPhotoshop() {
     DeleteFileA(photoshopRecord_.c_str());
+    if (!options_.photoshopRunning)
+        return true;
     std::string line = "\"" + options_.photoshop + "\"";
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
@@ -262,16 +270,24 @@ bool RoundTrip::openPhotoshop() {
                          "the stand-in Photoshop shows its window");
 }
 
+// The artist closes Photoshop, whoever started it.
 void RoundTrip::closePhotoshop() {
-    if (!photoshop_.hProcess)
-        return;
+    if (photoshop_.hProcess) {
+        CloseHandle(photoshop_.hThread);
+        CloseHandle(photoshop_.hProcess);
+    }
     HWND window = FindWindowA("Photoshop", nullptr);
+    DWORD processId = 0;
     if (window)
-        PostMessageA(window, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(photoshop_.hProcess, 10000) != WAIT_OBJECT_0)
-        TerminateProcess(photoshop_.hProcess, 1);
-    CloseHandle(photoshop_.hThread);
-    CloseHandle(photoshop_.hProcess);
+        GetWindowThreadProcessId(window, &processId);
+    HANDLE process = processId ? OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, processId)
+                               : nullptr;
+    if (!process)
+        return;
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process, 10000) != WAIT_OBJECT_0)
+        TerminateProcess(process, 1);
+    CloseHandle(process);
 }
 
 bool RoundTrip::startHub() {
@@ -358,10 +374,24 @@ void RoundTrip::followPhotoshop() {
     report_.check(done, "the stand-in Photoshop handles the script");
     const std::string record = readFile(photoshopRecord_);
     const std::string script = kDefault + "\\Load3DMesh.jsx";
-    bool opened = false;
-    for (const auto& line : recordLines(record))
-        opened |= line.first == "start" && line.second.find("\"" + script + "\"") != std::string::npos;
-    report_.check(opened, "Photoshop is asked to open \"" + script + "\"");
+    // Every start with its working folder: QevmarkToPhotoshop's own start of
+    // Photoshop (unless it ran already), then the request to open the script,
+    // made from QevmarkToPhotoshop's folder.
+    std::vector<std::pair<std::string, std::string>> starts;
+    for (const auto& line : recordLines(record)) {
+        if (line.first == "start")
+            starts.emplace_back(line.second, "");
+        else if (line.first == "cwd" && !starts.empty())
+            starts.back().second = line.second;
+    }
+    const std::string bare = "\"" + options_.photoshop + "\"";
+    report_.check(options_.photoshopRunning || (!starts.empty() && starts[0].first == bare),
+                  "QevmarkToPhotoshop starts Photoshop by its path");
+    const auto& last = starts.empty() ? std::make_pair(std::string(), std::string()) : starts.back();
+    report_.check(last.first.find("\"" + script + "\"") != std::string::npos,
+                  "Photoshop is asked to open \"" + script + "\"");
+    report_.check(last.second == kRoot + "\\QevApps\\Photoshop",
+                  "the open request comes from QevmarkToPhotoshop's folder: " + last.second);
     const std::string layer = recordValue(record, "layer");
     report_.step("Photoshop (stand-in)",
                  "opens the script: 3D layer " + layer.substr(0, layer.find(' ')) + " (" +
@@ -382,6 +412,9 @@ void RoundTrip::followPhotoshop() {
                      megabytes(_atoi64(fieldOf(action, "peak_working_set").c_str())),
                  atof(fieldOf(action, "ms").c_str()));
     report_.check(action.compare(0, 2, "0 ") == 0, "the plug-in's action returns no error");
+    report_.check(readFile(kHub + "\\Qev_Application.txt") == "Photoshop" &&
+                      readFile(kHub + "\\Qev_ObjectList.txt") == kEntry + "\r\n",
+                  "the plug-in leaves the application id and the object list in Qevmark");
 }
 
 void RoundTrip::followReturn() {
@@ -493,7 +526,7 @@ int roundTrip(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) {
         fprintf(stderr, "usage: Ardune.exe --round-trip --faces N --photoshop <path> "
-                        "[--timeout <seconds>]\n");
+                        "[--photoshop-running] [--timeout <seconds>]\n");
         return 2;
     }
     ProcessWatch watch({kQevmarkToPhotoshop, kPhotoshop, kQevmarkFromApp});
