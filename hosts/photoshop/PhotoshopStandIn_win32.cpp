@@ -30,6 +30,7 @@
 #include <windows.h>
 
 #include <psapi.h>
+#include <shlwapi.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -90,18 +91,8 @@ std::string selfPath() {
 // The command line after the program, every double quote removed and the
 // blanks at both ends trimmed.
 std::string scriptArgument(const char* line) {
-    const char* p = line;
-    if (*p == '"') {
-        for (++p; *p && *p != '"'; ++p) {
-        }
-        if (*p)
-            ++p;
-    } else {
-        while (*p && *p != ' ' && *p != '\t')
-            ++p;
-    }
     std::string script;
-    for (; *p; ++p)
+    for (const char* p = PathGetArgsA(line); *p; ++p)
         if (*p != '"')
             script += *p;
     const size_t first = script.find_first_not_of(" \t");
@@ -219,19 +210,28 @@ uint64_t peakWorkingSet() {
                : 0;
 }
 
-// Photoshop's OBJ export of the layer, at the path the plug-in gives.
-// Called from inside the plug-in: nothing may escape.
-void exportLayer(const std::string& objPath, const std::string& layerName, const LayerMesh* mesh,
-                 const std::string& readError) noexcept {
+// A 3D layer as the stand-in holds it: its mesh, or why it has none.
+struct Layer {
+    std::string name;
+    LayerMesh mesh;
+    bool is3D = false;
+    std::string why;
+};
+
+// Photoshop's OBJ export of the layer, at the path the plug-in gives. The
+// mesh is released once written, so the plug-in's own import of a huge
+// export does not come on top of it. Called from inside the plug-in:
+// nothing may escape.
+void exportLayer(const std::string& objPath, Layer& layer) noexcept {
     try {
-        if (!mesh) {
-            record("export=" + objPath + " skipped=" + readError);
+        if (!layer.is3D) {
+            record("export=" + objPath + " skipped=" + layer.why);
             return;
         }
         const int64_t start = clockMs();
         uint64_t triangles = 0;
         std::string why;
-        if (writeTriangulatedExport(*mesh, objPath, layerName, triangles, why))
+        if (writeTriangulatedExport(layer.mesh, objPath, layer.name, triangles, why))
             record("export=" + objPath + " triangles=" + std::to_string(triangles) +
                    " ms=" + ms(start));
         else
@@ -239,15 +239,16 @@ void exportLayer(const std::string& objPath, const std::string& layerName, const
     } catch (...) {
         record("export=" + objPath + " skipped=out of memory");
     }
+    layer.mesh = LayerMesh();
+    layer.is3D = false;
+    layer.why = "already exported";
 }
 
 // The artist runs the plug-in's action on the layer.
-void runAction(const std::string& layerName, const LayerMesh* mesh, const std::string& readError) {
+void runAction(Layer& layer) {
     PhotoshopHost host; // outlives the module, which gives its suites back at unload
-    host.layerName = layerName;
-    host.exportFiles.writer = [&](const std::string& objPath) {
-        exportLayer(objPath, layerName, mesh, readError);
-    };
+    host.layerName = layer.name;
+    host.exportFiles.writer = [&layer](const std::string& objPath) { exportLayer(objPath, layer); };
     PluginLibrary plugIn(hostFolder() + kPlugInFile);
     const PsAutomationEntry entry = plugIn.entry("QevPluginMain");
     if (!entry) {
@@ -260,22 +261,24 @@ void runAction(const std::string& layerName, const LayerMesh* mesh, const std::s
            " peak_working_set=" + std::to_string(peakWorkingSet()));
 }
 
-void handleLayer(const ScriptLayer& layer) {
-    LayerMesh mesh;
-    std::string why;
+// The script's 3D layer is made from its OBJ, painted (the export gives the
+// paint), and the action is run on it.
+void handleLayer(const ScriptLayer& scriptLayer) {
+    Layer layer;
+    layer.name = scriptLayer.name;
     const int64_t start = clockMs();
-    bool read = false;
     try {
-        read = readLayerObj(layer.objPath, mesh, why);
+        layer.is3D = readLayerObj(scriptLayer.objPath, layer.mesh, layer.why);
     } catch (const std::bad_alloc&) {
-        why = "out of memory";
+        layer.why = "out of memory";
     }
-    if (!read)
-        mesh = LayerMesh();
-    record("layer=" + layer.name + " obj=" + layer.objPath + " faces=" +
-           std::to_string(mesh.faceCount()) + " vertices=" + std::to_string(mesh.vertexCount()) +
-           " read_ms=" + ms(start) + (read ? std::string() : " error=" + why));
-    runAction(layer.name, read ? &mesh : nullptr, why);
+    if (!layer.is3D)
+        layer.mesh = LayerMesh();
+    record("layer=" + layer.name + " obj=" + scriptLayer.objPath +
+           " faces=" + std::to_string(layer.mesh.faceCount()) +
+           " vertices=" + std::to_string(layer.mesh.vertexCount()) + " read_ms=" + ms(start) +
+           (layer.is3D ? std::string() : " error=" + layer.why));
+    runAction(layer);
 }
 
 void handleScript(const std::string& scriptPath) {

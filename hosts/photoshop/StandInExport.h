@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-// Flat arrays, no allocation per element: a 10M-quad layer is a few hundred
-// megabytes, never its text.
+// Flat arrays, no allocation per element: a 10M-quad layer takes about
+// 700 MB, never its text.
 struct LayerMesh {
     std::vector<float> positions;    // x y z per vertex
     std::vector<float> uvs;          // u v per texture vertex
