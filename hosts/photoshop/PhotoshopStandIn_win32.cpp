@@ -326,7 +326,8 @@ LRESULT CALLBACK photoshopWindow(HWND window, UINT message, WPARAM wParam, LPARA
         if (!unpackLaunch(*reinterpret_cast<const COPYDATASTRUCT*>(lParam), launch))
             return FALSE;
         recordLaunch(launch);
-        queueScript(window, launch.script);
+        if (!launch.script.empty())
+            queueScript(window, launch.script);
         return TRUE;
     }
     case kHandleScripts:
