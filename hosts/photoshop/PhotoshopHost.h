@@ -14,6 +14,7 @@
 #include "PsActionSuites.h"
 #include "PsHandleSuite.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,12 +26,15 @@ constexpr PsError kHostFailure = -1;
 // What Photoshop writes when the plug-in plays the export: the OBJ at the
 // alias's path, the MTL beside it (".mtl" in place of ".obj") and the
 // texture in the same folder. An empty obj writes nothing at all, as for a
-// layer that is no 3D layer.
+// layer that is no 3D layer. A writer, when set, is called with the alias's
+// path in place of writing these texts, so a huge export streams to disk;
+// it must not throw (the call comes from inside the plug-in).
 struct ExportFiles {
     std::string obj;
     std::string mtl;
     std::string textureName;
     std::string texture;
+    std::function<void(const std::string& objPath)> writer;
 };
 
 // The world as the export found it, before writing anything.

@@ -355,6 +355,10 @@ struct SuiteServer {
         seen.currentFolder = currentFolder();
         seen.folderNames = folderNames(folderOf(seen.path));
         const ExportFiles& files = host().exportFiles;
+        if (files.writer) {
+            files.writer(seen.path);
+            return;
+        }
         if (files.obj.empty())
             return;
         writeFile(seen.path, files.obj);
