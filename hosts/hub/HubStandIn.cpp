@@ -156,7 +156,7 @@ class Report {
     explicit Report(const ProcessWatch& watch) : watch_(watch) {}
 
     void step(const std::string& program, const std::string& what, double ms) {
-        printf("[%d] %-24s %9.0f ms  %s\n", ++steps_, program.c_str(), ms, what.c_str());
+        printf("[%2d] %-26s %8.0f ms  %s\n", ++steps_, program.c_str(), ms, what.c_str());
         fflush(stdout);
     }
     void note(const std::string& text) {
@@ -473,9 +473,13 @@ void RoundTrip::takeObjectBack() {
     char what[300];
     snprintf(what, sizeof what,
              "loads Sculpt.qev: %lld quads, %lld vertices, max position error %.2g, max UV "
-             "error %.2g, %d polygroup(s), texture %s",
+             "error %.2g, %s, texture %s",
              (long long)back.quads, (long long)back.vertices, back.maxPositionError,
-             back.maxUVError, back.distinctPolygroups, back.texturePath.c_str());
+             back.maxUVError,
+             back.polygroupMismatches < 0
+                 ? "no polygroups"
+                 : (std::to_string(back.distinctPolygroups) + " polygroup(s)").c_str(),
+             back.texturePath.c_str());
     report_.step("Ardune", what, report_.nowMs() - start);
     report_.check(back.readable, "the returned mesh reads: " + back.problem);
     report_.check(back.faces == mesh_.faceCount() && back.quads == back.faces &&
