@@ -69,9 +69,14 @@ void record(std::string line) {
         if (c == '\r' || c == '\n')
             c = ' ';
     g_recordText += line + "\n";
-    AtomicFileWriter file(TextString(g_recordPath.c_str()));
-    if (file.write(g_recordText.data(), g_recordText.size()))
-        file.commit();
+    // A reader that holds the record open makes the replace fail: try again
+    // for a while, or the waiting driver would never see this line.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        AtomicFileWriter file(TextString(g_recordPath.c_str()));
+        if (file.write(g_recordText.data(), g_recordText.size()) && file.commit())
+            return;
+        Sleep(20);
+    }
 }
 
 void recordLaunch(const Launch& launch) {
