@@ -373,6 +373,13 @@ void RoundTrip::followQevmarkToPhotoshop() {
                       fileExists(kDefault + "\\Load3DMesh.jsx"),
                   "the OBJ, its MTL, the kept copy and the script are in the default project");
     const std::string log = readFile(kDefault + "\\QevmarkToPhotoshop_LogFile.txt");
+    // Its own log tells converting from waiting for Photoshop to come up.
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.find("WinExec(") != std::string::npos ||
+            line.find("ShellExecute(") != std::string::npos)
+            report_.note("QevmarkToPhotoshop's log: " + line.substr(0, line.find('\r')));
     report_.check(log.find("ERROR") == std::string::npos, "QevmarkToPhotoshop logs no error");
 }
 
