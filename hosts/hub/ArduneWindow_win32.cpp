@@ -11,8 +11,7 @@ const char* const kClass = "Ardune";
 
 } // namespace
 
-LRESULT CALLBACK ArduneWindow::windowProc(HWND window, UINT message, WPARAM wParam,
-                                          LPARAM lParam) {
+LRESULT CALLBACK ArduneWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<ArduneWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (message == WM_NCCREATE) {
         self = static_cast<ArduneWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);

@@ -1,12 +1,11 @@
 // The Ardune stand-in. Installed as "Ardune.exe", it runs in one of two ways:
 //  - "--round-trip --faces N --photoshop <path> [--photoshop-running]
-//    [--timeout <seconds>]": the running Ardune. It loads QevDLL.dll from the tree, sends a generated
-//    sculpt to Photoshop through the library's exports, waits for the way
-//    back (QevmarkFromApp and the plug-in start Ardune with their scripts),
-//    takes the object back as Ardune's return script would and checks it.
-//    Photoshop is started by the road itself unless it was asked to run
-//    before (--photoshop-running).
-//    One line per step; exit code 0 when every check held.
+//    [--timeout <seconds>]": the running Ardune. It loads QevDLL.dll from the tree, sends a
+//    generated sculpt to Photoshop through the library's exports, waits for the way back
+//    (QevmarkFromApp and the plug-in start Ardune with their scripts), takes the object back as
+//    Ardune's return script would and checks it. Photoshop is started by the road itself unless it
+//    was asked to run before (--photoshop-running). One line per step; exit code 0 when every check
+//    held.
 //  - anything else (a script path): a second Ardune, started by the bridge
 //    with a script; it hands its launch to the running Ardune's window and
 //    exits, as Ardune passes scripts to the instance that already runs.
@@ -35,7 +34,8 @@ const std::string kHub = kRoot + "\\Qevmark";
 const std::string kDefault = kRoot + "\\QevProjects\\Default";
 const std::string kEntry = kDefault + "\\Sculpt";
 const std::string kSentTexture = kDefault + "\\Sculpt_color.png";
-const std::string kPaintedTexture = "C:/Users/Public/Marovek/QevProjects/Default/Sculpt_painted.png";
+const std::string kPaintedTexture =
+    "C:/Users/Public/Marovek/QevProjects/Default/Sculpt_painted.png";
 
 const char* const kQevmarkToPhotoshop = "QevmarkToPhotoshop.exe";
 const char* const kQevmarkFromApp = "QevmarkFromApp.exe";
@@ -274,9 +274,9 @@ bool RoundTrip::openPhotoshop() {
     if (!CreateProcessA(options_.photoshop.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
                         nullptr, &startup, &photoshop_))
         return report_.check(false, "the stand-in Photoshop starts: " + options_.photoshop);
-    return report_.check(waitUntil([] { return FindWindowA("Photoshop", nullptr) != nullptr; },
-                                   20000),
-                         "the stand-in Photoshop shows its window");
+    return report_.check(
+        waitUntil([] { return FindWindowA("Photoshop", nullptr) != nullptr; }, 20000),
+        "the stand-in Photoshop shows its window");
 }
 
 // The artist closes Photoshop, whoever started it.
@@ -289,8 +289,8 @@ void RoundTrip::closePhotoshop() {
     DWORD processId = 0;
     if (window)
         GetWindowThreadProcessId(window, &processId);
-    HANDLE process = processId ? OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, processId)
-                               : nullptr;
+    HANDLE process =
+        processId ? OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, processId) : nullptr;
     if (!process)
         return;
     PostMessageA(window, WM_CLOSE, 0, 0);
@@ -320,6 +320,10 @@ bool RoundTrip::startHub() {
     report_.check(count == 5, "the tree holds five applications");
     report_.check(readFile(kHub + "\\Qev_Application.txt") == "Photoshop",
                   "Qev_Application.txt names Photoshop");
+    report_.check(
+        readFile(kHub + "\\Qev_Config.txt").find("\"" + executableFolder() + "Ardune.exe\"") !=
+            std::string::npos,
+        "InitializeQev records Ardune's path in Qevmark");
     return report_.check(app_ >= 0, "Photoshop is found");
 }
 
@@ -384,9 +388,9 @@ void RoundTrip::followQevmarkToPhotoshop() {
 }
 
 void RoundTrip::followPhotoshop() {
-    const bool done = waitUntil(
-        [&] { return !recordValue(readFile(photoshopRecord_), "done").empty(); },
-        options_.timeoutMs);
+    const bool done =
+        waitUntil([&] { return !recordValue(readFile(photoshopRecord_), "done").empty(); },
+                  options_.timeoutMs);
     report_.check(done, "the stand-in Photoshop handles the script");
     const std::string record = readFile(photoshopRecord_);
     const std::string script = kDefault + "\\Load3DMesh.jsx";
@@ -403,7 +407,8 @@ void RoundTrip::followPhotoshop() {
     const std::string bare = "\"" + options_.photoshop + "\"";
     report_.check(options_.photoshopRunning || (!starts.empty() && starts[0].first == bare),
                   "QevmarkToPhotoshop starts Photoshop by its path");
-    const auto& last = starts.empty() ? std::make_pair(std::string(), std::string()) : starts.back();
+    const auto& last =
+        starts.empty() ? std::make_pair(std::string(), std::string()) : starts.back();
     report_.check(last.first.find("\"" + script + "\"") != std::string::npos,
                   "Photoshop is asked to open \"" + script + "\"");
     report_.check(last.second == kRoot + "\\QevApps\\Photoshop",
@@ -473,9 +478,8 @@ void RoundTrip::takeObjectBack() {
     const float extracted = call("ExtractQevObject");
     call("ReleaseQevObjectList");
     report_.step("Ardune (QevDLL)",
-                 "return script: GetQevAppIndex = " + std::to_string(app) + ", " +
-                     textOf(count) + " object(s), QevPreImport(" + entry.text() +
-                     ".qev) = " + textOf(imported),
+                 "return script: GetQevAppIndex = " + std::to_string(app) + ", " + textOf(count) +
+                     " object(s), QevPreImport(" + entry.text() + ".qev) = " + textOf(imported),
                  report_.nowMs() - start);
     report_.check(app == app_, "the object comes back from Photoshop");
     report_.check(count == 1.0f && entry.text() == kEntry, "the list names the sent entry");
@@ -528,8 +532,8 @@ bool RoundTrip::run() {
     printf("round trip Ardune -> Photoshop -> Ardune: %lld quads (%d x %d torus)\n",
            (long long)mesh_.faceCount(), mesh_.rings(), mesh_.sides());
     const double start = report_.nowMs();
-    if (report_.check(window_.start(), "Ardune's window is up") && openPhotoshop() &&
-        startHub() && sendObject()) {
+    if (report_.check(window_.start(), "Ardune's window is up") && openPhotoshop() && startHub() &&
+        sendObject()) {
         followQevmarkToPhotoshop();
         followPhotoshop();
         followReturn();

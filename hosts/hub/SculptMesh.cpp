@@ -129,8 +129,8 @@ uint16_t SculptMesh::polygroup(int64_t face) const {
     return uint16_t((face / sides_) * 8 / rings_ + 8 * ((face % sides_) * 2 / sides_));
 }
 
-bool writeSculptQev(const SculptMesh& mesh, const std::string& path,
-                    const std::string& texturePath, std::string& errorText) {
+bool writeSculptQev(const SculptMesh& mesh, const std::string& path, const std::string& texturePath,
+                    std::string& errorText) {
     Output out(path);
     if (!out.isOpen()) {
         errorText = "cannot create " + path;
@@ -142,37 +142,37 @@ bool writeSculptQev(const SculptMesh& mesh, const std::string& path,
     std::replace(texture.begin(), texture.end(), '\\', '/');
     const int64_t textureBytes = int64_t(texture.size() + 4) / 4 * 4;
     texture.resize(size_t(textureBytes), '\0');
-    const bool ok =
-        out.write(header, sizeof header) && out.blockHeader(kVertices, 12 * v, int32_t(v)) &&
-        writeElements(out, v, 12,
-                      [&](int64_t i, char* to) {
-                          const SculptVertex p = mesh.vertex(i);
-                          memcpy(to, &p, 12);
-                      }) &&
-        out.blockHeader(kFaces, 16 * f, int32_t(f)) &&
-        writeElements(out, f, 16,
-                      [&](int64_t i, char* to) {
-                          int32_t corners[4];
-                          mesh.face(i, corners);
-                          memcpy(to, corners, 16);
-                      }) &&
-        out.blockHeader(kUVs, 32 * f, int32_t(f)) &&
-        writeElements(out, f, 32,
-                      [&](int64_t i, char* to) {
-                          for (int c = 0; c < 4; ++c) {
-                              const SculptUV uv = mesh.cornerUV(i, c);
-                              memcpy(to + 8 * c, &uv, 8);
-                          }
-                      }) &&
-        out.blockHeader(kPolygroups, 2 * f, int32_t(f)) &&
-        writeElements(out, f, 2,
-                      [&](int64_t i, char* to) {
-                          const uint16_t g = mesh.polygroup(i);
-                          memcpy(to, &g, 2);
-                      }) &&
-        out.pad(2 * f) &&
-        out.blockHeader(kTextureMap, textureBytes, int32_t(texturePath.size() + 1)) &&
-        out.write(texture.data(), texture.size()) && out.blockHeader(kEnd, 0, 0);
+    const bool ok = out.write(header, sizeof header) &&
+                    out.blockHeader(kVertices, 12 * v, int32_t(v)) &&
+                    writeElements(out, v, 12,
+                                  [&](int64_t i, char* to) {
+                                      const SculptVertex p = mesh.vertex(i);
+                                      memcpy(to, &p, 12);
+                                  }) &&
+                    out.blockHeader(kFaces, 16 * f, int32_t(f)) &&
+                    writeElements(out, f, 16,
+                                  [&](int64_t i, char* to) {
+                                      int32_t corners[4];
+                                      mesh.face(i, corners);
+                                      memcpy(to, corners, 16);
+                                  }) &&
+                    out.blockHeader(kUVs, 32 * f, int32_t(f)) &&
+                    writeElements(out, f, 32,
+                                  [&](int64_t i, char* to) {
+                                      for (int c = 0; c < 4; ++c) {
+                                          const SculptUV uv = mesh.cornerUV(i, c);
+                                          memcpy(to + 8 * c, &uv, 8);
+                                      }
+                                  }) &&
+                    out.blockHeader(kPolygroups, 2 * f, int32_t(f)) &&
+                    writeElements(out, f, 2,
+                                  [&](int64_t i, char* to) {
+                                      const uint16_t g = mesh.polygroup(i);
+                                      memcpy(to, &g, 2);
+                                  }) &&
+                    out.pad(2 * f) &&
+                    out.blockHeader(kTextureMap, textureBytes, int32_t(texturePath.size() + 1)) &&
+                    out.write(texture.data(), texture.size()) && out.blockHeader(kEnd, 0, 0);
     if (out.close() && ok)
         return true;
     errorText = "cannot write " + path;
@@ -189,9 +189,9 @@ bool compareVertices(const SculptMesh& mesh, Input& in, int64_t count, SculptCom
         SculptVertex got;
         memcpy(&got, from, 12);
         const SculptVertex want = mesh.vertex(i);
-        c.maxPositionError = std::max({c.maxPositionError, std::fabs(double(got.x) - want.x),
-                                       std::fabs(double(got.y) - want.y),
-                                       std::fabs(double(got.z) - want.z)});
+        c.maxPositionError =
+            std::max({c.maxPositionError, std::fabs(double(got.x) - want.x),
+                      std::fabs(double(got.y) - want.y), std::fabs(double(got.z) - want.z)});
     });
 }
 
@@ -261,17 +261,26 @@ SculptComparison compareWithSculpt(const SculptMesh& mesh, const std::string& pa
         }
         bool ok = true;
         switch (tag) {
-        case kVertices: ok = compareVertices(mesh, in, count, c); break;
-        case kFaces: ok = compareFaces(mesh, in, count, c); break;
-        case kUVs: ok = compareUVs(mesh, in, count, c); break;
-        case kPolygroups: ok = comparePolygroups(mesh, in, count, c); break;
+        case kVertices:
+            ok = compareVertices(mesh, in, count, c);
+            break;
+        case kFaces:
+            ok = compareFaces(mesh, in, count, c);
+            break;
+        case kUVs:
+            ok = compareUVs(mesh, in, count, c);
+            break;
+        case kPolygroups:
+            ok = comparePolygroups(mesh, in, count, c);
+            break;
         case kTextureMap: {
             std::string text(size_t(size - 16), '\0');
             ok = in.read(&text[0], text.size());
             c.texturePath = text.substr(0, text.find('\0'));
             break;
         }
-        default: break;
+        default:
+            break;
         }
         if (!ok) {
             c.problem = "the file ends inside block " + std::to_string(tag);

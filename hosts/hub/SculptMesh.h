@@ -40,8 +40,8 @@ class SculptMesh {
 // Writes the mesh as a ".qev" file as Ardune does: vertices, faces, corner
 // UVs, polygroups and the colour texture path. False with errorText set
 // when any byte could not be written.
-bool writeSculptQev(const SculptMesh& mesh, const std::string& path,
-                    const std::string& texturePath, std::string& errorText);
+bool writeSculptQev(const SculptMesh& mesh, const std::string& path, const std::string& texturePath,
+                    std::string& errorText);
 
 // What came back, measured against the sent mesh.
 struct SculptComparison {
