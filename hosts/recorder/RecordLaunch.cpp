@@ -9,23 +9,6 @@
 
 #include <windows.h>
 
-#include <string>
-
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    char self[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, self, MAX_PATH);
-    const std::string record = launchRecord();
-    const std::string target = std::string(self, n) + ".record.txt";
-    const std::string temporary = target + ".tmp";
-    HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return 2;
-    DWORD written = 0;
-    const BOOL ok =
-        WriteFile(file, record.data(), static_cast<DWORD>(record.size()), &written, nullptr);
-    CloseHandle(file);
-    if (!ok || written != record.size())
-        return 2;
-    return MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) ? 0 : 2;
+    return writeFileWhole(ownExePath() + ".record.txt", launchRecord()) ? 0 : 2;
 }

@@ -14,6 +14,7 @@
 //    "stopped" and one "front=<spec index>" line for every time one of its
 //    windows was activated.
 // Records are written beside and moved into place whole.
+#include "LaunchRecord.h"
 #include "WindowOwner.h"
 
 #include <windows.h>
@@ -31,20 +32,6 @@ std::mutex frontsMutex;
 std::vector<LONG_PTR> fronts;
 // Off once the stop is under way: destroying windows moves activation.
 std::atomic<bool> recordingFronts{false};
-
-bool writeRecord(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".tmp";
-    HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    const BOOL ok =
-        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(file);
-    return ok && written == text.size() &&
-           MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
-}
 
 // The command line without its first token, split as the run-time splits it.
 std::string argumentsOf(const char* line) {
@@ -64,18 +51,8 @@ std::string argumentsOf(const char* line) {
 }
 
 int recordLaunch() {
-    char self[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, self, MAX_PATH);
-    char cwd[MAX_PATH] = "";
-    GetCurrentDirectoryA(MAX_PATH, cwd);
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    GetStartupInfoA(&startup);
-    const int show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : -1;
-    const std::string record = std::string("cmdline=") + GetCommandLineA() + "\n" +
-                               "args=" + argumentsOf(GetCommandLineA()) + "\n" + "cwd=" + cwd +
-                               "\n" + "show=" + std::to_string(show) + "\n";
-    return writeRecord(std::string(self, n) + ".record.txt", record) ? 0 : 2;
+    const std::string record = launchRecord() + "args=" + argumentsOf(GetCommandLineA()) + "\n";
+    return writeFileWhole(ownExePath() + ".record.txt", record) ? 0 : 2;
 }
 
 LRESULT CALLBACK recordFront(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -118,7 +95,7 @@ int serveWindows(const std::string& name, const std::string& recordPath) {
     std::lock_guard<std::mutex> lock(frontsMutex);
     for (LONG_PTR index : fronts)
         record += "front=" + std::to_string(index) + "\n";
-    return writeRecord(recordPath, record) ? 0 : 4;
+    return writeFileWhole(recordPath, record) ? 0 : 4;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 // "NAME.stop" is set (or after two minutes, so it never outlives a test).
 // RECORD receives "stopped" and then one line per posted message, written
 // beside and moved into place whole.
+#include "LaunchRecord.h"
 #include "WindowOwner.h"
 
 #include <windows.h>
@@ -17,20 +18,6 @@
 #include <string>
 
 namespace {
-
-bool writeRecord(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".tmp";
-    HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    const BOOL ok =
-        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(file);
-    return ok && written == text.size() &&
-           MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
-}
 
 // The result of the signal as hexadecimal, "none" without a window,
 // "late" when it did not return within five seconds.
@@ -77,5 +64,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     owner.stop();
     for (const PostedMessage& message : owner.messages())
         record += postedMessageLine(message) + "\n";
-    return writeRecord(recordPath, record) ? 0 : 4;
+    return writeFileWhole(recordPath, record) ? 0 : 4;
 }

@@ -26,12 +26,6 @@
 
 namespace {
 
-std::string ownPath() {
-    char self[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, self, MAX_PATH);
-    return std::string(self, n);
-}
-
 int planMs(const std::string& plan, const std::string& key) {
     const std::string value = recordValue(plan, key);
     return atoi(value.c_str());
@@ -61,19 +55,8 @@ HANDLE createAlone(const std::string& path) {
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// Written beside and moved into place, so a reader never sees it half done.
-bool writeWhole(const std::string& path, const std::string& bytes) {
-    const std::string temporary = path + ".tmp";
-    HANDLE file = createAlone(temporary);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    const bool ok = writeAll(file, bytes);
-    CloseHandle(file);
-    return ok && MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
-}
-
 bool writeRecord(const std::string& self) {
-    return writeWhole(self + ".record.txt", launchRecord());
+    return writeFileWhole(self + ".record.txt", launchRecord());
 }
 
 // The message in a log that some reader may see empty first.
@@ -112,19 +95,19 @@ bool answer(const std::string& log, const std::string& plan) {
     const int heldMs = planMs(plan, "heldFirst");
     if (emptyMs > 0 || heldMs > 0)
         return writeMessageLate(log, message, emptyMs, heldMs);
-    return writeWhole(log, message);
+    return writeFileWhole(log, message);
 }
 
 } // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    const std::string self = ownPath();
+    const std::string self = ownExePath();
     if (!writeRecord(self))
         return 2;
     const std::string plan = readBytes(self + ".plan.txt");
     Sleep(static_cast<DWORD>(planMs(plan, "delay")));
     const std::string log = self.substr(0, self.find_last_of('\\') + 1) + "Qev_InstallLog.txt";
     const int code = answer(log, plan) ? 0 : 3;
-    writeWhole(self + ".done.txt", std::to_string(code));
+    writeFileWhole(self + ".done.txt", std::to_string(code));
     return code;
 }
