@@ -150,13 +150,13 @@ std::string recordValue(const std::string& record, const std::string& key) {
 
 // "a=1 b=2" -> the value of b.
 std::string fieldOf(const std::string& text, const std::string& key) {
-    const std::string start = key + "=";
-    size_t at = text.rfind(" " + start);
-    at = text.compare(0, start.size(), start) == 0 ? 0 : (at == std::string::npos ? at : at + 1);
+    const std::string field = " " + key + "=";
+    const std::string line = " " + text;
+    const size_t at = line.find(field);
     if (at == std::string::npos)
         return "";
-    const size_t from = at + start.size();
-    return text.substr(from, text.find(' ', from) - from);
+    const size_t from = at + field.size();
+    return line.substr(from, line.find(' ', from) - from);
 }
 
 // --- Reporting

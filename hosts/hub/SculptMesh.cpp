@@ -255,8 +255,14 @@ SculptComparison compareWithSculpt(const SculptMesh& mesh, const std::string& pa
         if (!in.read(block, sizeof block) || block[0] == kEnd)
             break;
         const int32_t tag = block[0], size = block[1], count = block[2];
-        if (size < 16 || count < 0) {
-            c.problem = "a block with size " + std::to_string(size);
+        const int64_t elementBytes = tag == kVertices     ? 12
+                                     : tag == kFaces      ? 16
+                                     : tag == kUVs        ? 32
+                                     : tag == kPolygroups ? 2
+                                                          : 0;
+        if (size < 16 || count < 0 || 16 + elementBytes * count > size) {
+            c.problem = "block " + std::to_string(tag) + " with size " + std::to_string(size) +
+                        " and count " + std::to_string(count);
             return c;
         }
         bool ok = true;
@@ -274,7 +280,8 @@ SculptComparison compareWithSculpt(const SculptMesh& mesh, const std::string& pa
             ok = comparePolygroups(mesh, in, count, c);
             break;
         case kTextureMap: {
-            std::string text(size_t(size - 16), '\0');
+            // A path, never more than a few hundred bytes worth keeping.
+            std::string text(size_t(std::min(size - 16, 4096)), '\0');
             ok = in.read(&text[0], text.size());
             c.texturePath = text.substr(0, text.find('\0'));
             break;
