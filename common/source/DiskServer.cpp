@@ -9,7 +9,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <string>
 
 namespace {
 
@@ -29,32 +28,6 @@ bool statMode(const TextString& path, unsigned& mode) {
         return false;
     mode = static_cast<unsigned>(status.st_mode);
     return true;
-}
-
-// Adds one to the decimal number at the end of the name (before the
-// extension): "file.txt" -> "file1.txt", "a19.txt" -> "a20.txt",
-// "99.txt" -> "100.txt".
-void incrementTrailingNumber(TextString& path) {
-    if (!path.text()) {
-        path = "1";
-        return;
-    }
-    std::string text = path.text();
-    const size_t dot = text.find_last_of('.');
-    const size_t separator = text.find_last_of(kSeparators);
-    size_t end = text.size();
-    if (dot != std::string::npos && (separator == std::string::npos || dot > separator))
-        end = dot;
-    size_t run = end;
-    while (run > 0 && text[run - 1] == '9')
-        --run;
-    for (size_t i = run; i < end; ++i)
-        text[i] = '0';
-    if (run > 0 && text[run - 1] >= '0' && text[run - 1] <= '8')
-        ++text[run - 1];
-    else
-        text.insert(run, 1, '1');
-    path = text.c_str();
 }
 
 } // namespace
@@ -247,7 +220,7 @@ bool MVDiskServer::getProgramFilesX86Folder(TextString& out, bool excludeNative)
 
 void MVDiskServer::makeUniqueFileName(TextString& path) {
     while (fileExists(path))
-        incrementTrailingNumber(path);
+        path.incrementTrailingNumber();
 }
 
 bool copyTextSafe(char* destination, size_t destinationSize, const char* source) {

@@ -35,8 +35,7 @@ void placeTexture(MVQevMesh& mesh) {
     TextString folder;
     MVDiskServer::getFolder(folder, mesh.texturePath);
     if (folder.isEmpty())
-        mesh.texturePath = defaultProjectFile(mesh.texturePath.isEmpty() ? TextString("")
-                                                                          : mesh.texturePath);
+        mesh.texturePath = defaultProjectFile(mesh.texturePath);
 }
 
 // Converts one entry; false (after whatever the failure starts) when it

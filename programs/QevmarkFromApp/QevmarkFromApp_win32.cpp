@@ -6,20 +6,10 @@
 #include "SharedFolders.h"
 #include "TargetAppSettings.h"
 
-#include <cstring>
-
 // Ardune's main window: class "Ardune" exactly, of the configured Ardune's
 // process when one runs, so another installation's window is never raised.
 BOOL CALLBACK hubProcessWindowEnumProc(HWND window, LPARAM param) {
-    WindowSearch& search = *reinterpret_cast<WindowSearch*>(param);
-    if (!isTopLevelOfProcess(window, search))
-        return TRUE;
-    char className[256] = "";
-    GetClassNameA(window, className, sizeof className);
-    if (strcmp(className, "Ardune") != 0)
-        return TRUE;
-    search.found = window;
-    return FALSE;
+    return takeWindowOfClass(window, param, "Ardune");
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // script that loads them as 3D layers, makes sure the configured Photoshop
 // runs and has it open the script. One pass; what went wrong goes to the
 // log only, and the exit code is always 0.
+#include "AppLauncher.h"
 #include "AtomicFile.h"
 #include "DiskServer.h"
 #include "FixUps.h"
@@ -20,7 +21,6 @@
 
 #include <shellapi.h>
 
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,9 +30,6 @@ namespace {
 const char* const kLogFile =
     "C:\\Users\\public\\Marovek\\QevProjects\\Default\\QevmarkToPhotoshop_LogFile.txt";
 
-// Read by the window callback during the enumeration.
-DWORD photoshopProcessId = 0;
-
 struct SentObjects {
     std::vector<std::string> objFileNames;
     std::vector<std::string> entries; // parallel to objFileNames
@@ -41,31 +38,17 @@ struct SentObjects {
 } // namespace
 
 // A top-level window of class "Photoshop" (exact case) that belongs to the
-// configured Photoshop when that one runs.
+// configured Photoshop when that one runs, to any process otherwise.
 BOOL CALLBACK photoshopWindowEnumProc(HWND window, LPARAM param) {
-    if (GetParent(window))
-        return TRUE;
-    char className[256] = "";
-    GetClassNameA(window, className, sizeof className);
-    if (strcmp(className, "Photoshop") != 0)
-        return TRUE;
-    if (photoshopProcessId != 0) {
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner != photoshopProcessId)
-            return TRUE;
-    }
-    *reinterpret_cast<HWND*>(param) = window;
-    return FALSE;
+    return takeWindowOfClass(window, param, "Photoshop");
 }
 
 void detectPhotoshop(bool& onePhotoshopIsRunning, bool& theGoodOccurenceIsRunning) {
     onePhotoshopIsRunning = false;
     theGoodOccurenceIsRunning = false;
-    photoshopProcessId = MVProcessServer::findRunningProcessID(targetAppSettings().appExePath);
-    HWND window = nullptr;
-    EnumDesktopWindows(nullptr, photoshopWindowEnumProc, reinterpret_cast<LPARAM>(&window));
-    const bool found = window != nullptr;
+    const uint32_t photoshopProcessId =
+        MVProcessServer::findRunningProcessID(targetAppSettings().appExePath);
+    const bool found = findTopLevelWindow(photoshopWindowEnumProc, photoshopProcessId) != nullptr;
     onePhotoshopIsRunning = found;
     theGoodOccurenceIsRunning = photoshopProcessId != 0 && found;
 }

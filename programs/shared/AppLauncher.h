@@ -35,6 +35,11 @@ struct WindowSearch {
 // search's process.
 bool isTopLevelOfProcess(HWND window, const WindowSearch& search);
 
+// The body of a callback that wants one exact class name (case included):
+// takes the window into the WindowSearch at param and stops the enumeration
+// when it is a top-level window of the search's process of that class.
+BOOL takeWindowOfClass(HWND window, LPARAM param, const char* className);
+
 // The first top-level window that the callback takes (EnumDesktopWindows
 // with a WindowSearch), or null.
 HWND findTopLevelWindow(WNDENUMPROC callback, uint32_t processId);

@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <cstring>
+
 void openWithShell(const TextString& file, const TextString& parameters, const TextString& folder) {
     SHELLEXECUTEINFOA request = {};
     request.cbSize = sizeof request;
@@ -33,6 +35,18 @@ bool isTopLevelOfProcess(HWND window, const WindowSearch& search) {
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
     return processId == search.processId;
+}
+
+BOOL takeWindowOfClass(HWND window, LPARAM param, const char* className) {
+    WindowSearch& search = *reinterpret_cast<WindowSearch*>(param);
+    if (!isTopLevelOfProcess(window, search))
+        return TRUE;
+    char name[256] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (strcmp(name, className) != 0)
+        return TRUE;
+    search.found = window;
+    return FALSE;
 }
 
 HWND findTopLevelWindow(WNDENUMPROC callback, uint32_t processId) {
