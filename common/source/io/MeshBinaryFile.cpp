@@ -20,7 +20,10 @@ bool MeshBinaryFile::readBlockHeader(QevBlockHeader& header) {
 }
 
 bool MeshBinaryFile::skipBlock(const QevBlockHeader& header) {
-    return isOpen() && seekTo(position() + (static_cast<int64_t>(header.size) - 16));
+    // A size below 16 would seek back into the header just read: a reader
+    // that skips it would meet the same block again and never finish.
+    return isOpen() && header.size >= 16 &&
+           seekTo(position() + (static_cast<int64_t>(header.size) - 16));
 }
 
 bool MeshBinaryFile::writeHeader() {

@@ -46,7 +46,8 @@ class MeshBinaryFile : public BinaryFile {
     bool readHeader();
     // True when all 16 bytes were read.
     bool readBlockHeader(QevBlockHeader& header);
-    // Continues at the end of the block whose header was read last.
+    // Continues at the end of the block whose header was read last. False,
+    // the position kept, for a size below 16 (not a block).
     bool skipBlock(const QevBlockHeader& header);
 
     bool writeHeader();
