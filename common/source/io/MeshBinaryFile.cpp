@@ -56,7 +56,7 @@ bool MeshBinaryFile::blockFits(const QevBlockHeader& header) const {
     return isOpen() && header.size >= 16 && header.size - 16 <= remaining();
 }
 
-bool MeshBinaryFile::readPayload(const QevBlockHeader& header, void* bytes, int64_t size) {
+bool MeshBinaryFile::readPayload(void* bytes, int64_t size) {
     return (size == 0 || readRaw(bytes, static_cast<size_t>(size))) && seekTo(blockEnd_);
 }
 

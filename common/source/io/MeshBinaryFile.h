@@ -74,7 +74,7 @@ class MeshBinaryFile : public BinaryFile {
     bool readBlockText(const QevBlockHeader& header, TextString& text);
 
   private:
-    bool readPayload(const QevBlockHeader& header, void* bytes, int64_t size);
+    bool readPayload(void* bytes, int64_t size);
     int64_t blockEnd_ = 0;
 };
 
@@ -86,7 +86,7 @@ bool MeshBinaryFile::readBlockArray(const QevBlockHeader& header, int64_t elemen
         return false;
     MVArray<T> fresh;
     fresh.resizeForOverwrite(static_cast<int>(elements));
-    if (!readPayload(header, fresh.data(), bytes))
+    if (!readPayload(fresh.data(), bytes))
         return false;
     values.swap(fresh);
     return true;
