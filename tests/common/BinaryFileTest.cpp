@@ -157,4 +157,20 @@ TEST_F(BinaryFileTest, ReaderAcceptsAnyHeaderTextButOnlyTheExactMagic) {
     EXPECT_EQ(MeshBinaryFile::seek(nullptr, 0, SEEK_SET), -1);
 }
 
+TEST_F(BinaryFileTest, SkipBlockGoesForwardBySizeAndRefusesSizesBelowSixteen) {
+    struct Case {
+        int32_t size;
+        bool skips;
+    } cases[] = {{16, true}, {19, true}, {15, false}, {0, false}, {-16, false}};
+    for (const Case& c : cases) {
+        writeBytes(path, QevBytes().header().blockHeader(777, c.size, 0).zeros(3).endBlock().bytes);
+        MeshBinaryFile file(path.c_str(), "rb");
+        QevBlockHeader h;
+        ASSERT_TRUE(file.readHeader() && file.readBlockHeader(h)) << c.size;
+        EXPECT_EQ(file.skipBlock(h), c.skips) << c.size;
+        // A refused skip stays put, so a reader that stops there cannot loop.
+        EXPECT_EQ(file.position(), c.skips ? 32 + c.size : 48) << c.size;
+    }
+}
+
 } // namespace

@@ -20,7 +20,10 @@ bool MeshBinaryFile::readBlockHeader(QevBlockHeader& header) {
 }
 
 bool MeshBinaryFile::skipBlock(const QevBlockHeader& header) {
-    return isOpen() && seekTo(position() + (static_cast<int64_t>(header.size) - 16));
+    // A size below 16 would seek back into the header just read: a reader
+    // that skips it would meet the same block again and never finish.
+    return isOpen() && header.size >= 16 &&
+           seekTo(position() + (static_cast<int64_t>(header.size) - 16));
 }
 
 bool MeshBinaryFile::writeHeader() {
@@ -53,7 +56,7 @@ bool MeshBinaryFile::blockFits(const QevBlockHeader& header) const {
     return isOpen() && header.size >= 16 && header.size - 16 <= remaining();
 }
 
-bool MeshBinaryFile::readPayload(const QevBlockHeader& header, void* bytes, int64_t size) {
+bool MeshBinaryFile::readPayload(void* bytes, int64_t size) {
     return (size == 0 || readRaw(bytes, static_cast<size_t>(size))) && seekTo(blockEnd_);
 }
 

@@ -46,7 +46,8 @@ class MeshBinaryFile : public BinaryFile {
     bool readHeader();
     // True when all 16 bytes were read.
     bool readBlockHeader(QevBlockHeader& header);
-    // Continues at the end of the block whose header was read last.
+    // Continues at the end of the block whose header was read last. False,
+    // the position kept, for a size below 16 (not a block).
     bool skipBlock(const QevBlockHeader& header);
 
     bool writeHeader();
@@ -73,7 +74,7 @@ class MeshBinaryFile : public BinaryFile {
     bool readBlockText(const QevBlockHeader& header, TextString& text);
 
   private:
-    bool readPayload(const QevBlockHeader& header, void* bytes, int64_t size);
+    bool readPayload(void* bytes, int64_t size);
     int64_t blockEnd_ = 0;
 };
 
@@ -85,7 +86,7 @@ bool MeshBinaryFile::readBlockArray(const QevBlockHeader& header, int64_t elemen
         return false;
     MVArray<T> fresh;
     fresh.resizeForOverwrite(static_cast<int>(elements));
-    if (!readPayload(header, fresh.data(), bytes))
+    if (!readPayload(fresh.data(), bytes))
         return false;
     values.swap(fresh);
     return true;
