@@ -185,10 +185,3 @@ bool isInstallRecorded(const TextString& list, const TextString& key) {
     fclose(file);
     return installListHolds(bytes.data(), bytes.size(), key);
 }
-
-const QevAppInfo* appForNumber(const std::vector<QevAppInfo>& table, double number) {
-    int index = 0;
-    if (!indexFromNumber(number, static_cast<int>(table.size()), index))
-        return nullptr;
-    return &table[static_cast<size_t>(index)];
-}
