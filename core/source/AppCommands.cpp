@@ -1,5 +1,6 @@
 #include "AppCommands.h"
 
+#include "ConfigFile.h"
 #include "FileOpen.h"
 #include "HubBuffers.h"
 #include "SharedFolders.h"
@@ -173,22 +174,6 @@ bool installListHolds(const char* bytes, size_t size, const TextString& key) {
 }
 
 bool isInstallRecorded(const TextString& list, const TextString& key) {
-    FILE* file = openShared(list.text(), "rb");
-    if (!file)
-        return false;
-    // Read in pieces: the list only grows, and nothing trusts its size.
     std::string bytes;
-    char piece[16384];
-    size_t got;
-    while ((got = fread(piece, 1, sizeof piece, file)) > 0)
-        bytes.append(piece, got);
-    fclose(file);
-    return installListHolds(bytes.data(), bytes.size(), key);
-}
-
-const QevAppInfo* appForNumber(const std::vector<QevAppInfo>& table, double number) {
-    int index = 0;
-    if (!indexFromNumber(number, static_cast<int>(table.size()), index))
-        return nullptr;
-    return &table[static_cast<size_t>(index)];
+    return readWholeFile(list, bytes) && installListHolds(bytes.data(), bytes.size(), key);
 }

@@ -83,7 +83,3 @@ float awaitInstallVerdict(const InstallFiles& files, const TextString& key, char
 bool installListHolds(const char* bytes, size_t size, const TextString& key);
 // The same over the list file; a missing or empty list holds nothing.
 bool isInstallRecorded(const TextString& list, const TextString& key);
-
-// The application that a number argument names, or null (HubBuffers.h's
-// index rules).
-const QevAppInfo* appForNumber(const std::vector<QevAppInfo>& table, double number);

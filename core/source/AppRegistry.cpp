@@ -100,6 +100,13 @@ int findAppById(const std::vector<QevAppInfo>& table, const TextString& id) {
     return -1;
 }
 
+const QevAppInfo* appForNumber(const std::vector<QevAppInfo>& table, double number) {
+    int index = 0;
+    if (!indexFromNumber(number, static_cast<int>(table.size()), index))
+        return nullptr;
+    return &table[static_cast<size_t>(index)];
+}
+
 IOPrefs ioPrefsFor(const QevAppInfo* app) {
     IOPrefs prefs;
     const uint32_t flags = app ? app->flags : 0;

@@ -67,6 +67,10 @@ std::vector<QevAppInfo> loadAppTable(const TextString& appsFolder,
 // whole length; -1 when none does.
 int findAppById(const std::vector<QevAppInfo>& table, const TextString& id);
 
+// The application that a number argument names, or null (HubBuffers.h's
+// index rules).
+const QevAppInfo* appForNumber(const std::vector<QevAppInfo>& table, double number);
+
 // What GetQevAppIOPrefs latches and writes for one application (null for an
 // index outside the table).
 struct IOPrefs {

@@ -4,6 +4,7 @@
 #include "FileOpen.h"
 #include "HubBuffers.h"
 #include "HubEntryPoint.h"
+#include "LargeFile.h"
 #include "SmallFiles.h"
 
 QEV_HUB_EXPORT(PrintInLog) { return 0.0f; }
@@ -31,7 +32,8 @@ QEV_HUB_EXPORT(IsQevFilePathValid) {
         FILE* file = openShared(path.text(), "r");
         if (!file)
             return 0.0f;
-        const bool hasBytes = fseek(file, 0, SEEK_END) == 0 && ftell(file) > 0;
+        // Meshes pass 4 GB, beyond what the run-time's long position holds.
+        const bool hasBytes = fileSize64(file) > 0;
         fclose(file);
         return hasBytes ? 1.0f : 0.0f;
     });

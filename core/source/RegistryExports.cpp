@@ -13,11 +13,7 @@
 namespace {
 
 const QevAppInfo* appAt(double number) {
-    const std::vector<QevAppInfo>& table = moduleState().appTable;
-    int index = 0;
-    if (!indexFromNumber(number, static_cast<int>(table.size()), index))
-        return nullptr;
-    return &table[static_cast<size_t>(index)];
+    return appForNumber(moduleState().appTable, number);
 }
 
 // Copies one text of the indexed application into buffer1; an index outside

@@ -74,6 +74,25 @@ TEST_F(FileExports, FilePathIsValidOnlyWithBytes) {
     EXPECT_EQ(hub.call("IsQevFilePathValid", nullptr), 0.0f);
 }
 
+// Meshes of tens of millions of faces pass 2 GB and 4 GB, which a 32-bit
+// file position cannot hold; a sparse file takes no disk space.
+TEST_F(FileExports, FilePathIsValidBeyondTwoAndFourGigabytes) {
+    const std::string file = folder + "large.qev";
+    for (const LONGLONG size : {3LL << 30, 4LL << 30}) {
+        HANDLE handle = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER end;
+        end.QuadPart = size;
+        const bool sized =
+            SetFilePointerEx(handle, end, nullptr, FILE_BEGIN) && SetEndOfFile(handle);
+        CloseHandle(handle);
+        ASSERT_TRUE(sized) << size;
+        EXPECT_EQ(call("IsQevFilePathValid", file), 1.0f) << size;
+    }
+    DeleteFileA(file.c_str());
+}
+
 TEST_F(FileExports, AppPathIsValidOnlyForARegularFile) {
     writeBytes(folder + "app.exe", "");
     EXPECT_EQ(call("IsAppPathValid", folder + "app.exe"), 1.0f);
