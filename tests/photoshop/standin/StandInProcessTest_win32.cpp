@@ -82,8 +82,10 @@ class StandInProcess : public ::testing::Test {
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process = {};
         if (!CreateProcessA(photoshop.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                            folder.c_str(), &startup, &process))
+                            folder.c_str(), &startup, &process)) {
+            ADD_FAILURE() << "CreateProcess failed: " << GetLastError();
             return nullptr;
+        }
         CloseHandle(process.hThread);
         started.push_back(process.hProcess);
         return process.hProcess;
@@ -107,8 +109,13 @@ class StandInProcess : public ::testing::Test {
 
     static DWORD exitCode(HANDLE process, DWORD timeoutMs) {
         DWORD code = STILL_ACTIVE;
-        if (process && WaitForSingleObject(process, timeoutMs) == WAIT_OBJECT_0)
+        if (!process)
+            return code;
+        const DWORD waited = WaitForSingleObject(process, timeoutMs);
+        if (waited == WAIT_OBJECT_0)
             GetExitCodeProcess(process, &code);
+        else
+            ADD_FAILURE() << "process not ended: wait " << waited << ", error " << GetLastError();
         return code;
     }
 
