@@ -14,14 +14,7 @@
 #include <string>
 
 namespace qevtexture {
-constexpr int32_t BLOCK_TEXTURE_MAP = 45001;
 constexpr size_t kChunkBytes = 4096;
-
-inline int32_t int32At(const unsigned char* p) {
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 |
-                                static_cast<uint32_t>(p[3]) << 24);
-}
 
 // The payload's text, read chunk by chunk until its first NUL.
 template <typename ReadAt>
@@ -67,7 +60,7 @@ bool findQevTexturePath(ReadAt&& readAt, int64_t fileSize, std::string& path) {
             break;
         const int32_t tag = int32At(block);
         const int64_t size = int32At(block + 4);
-        if (tag == qevtag::BLOCK_END || size < kQevBlockHeaderBytes || size > fileSize - offset)
+        if (tag == BLOCK_END || size < kQevBlockHeaderBytes || size > fileSize - offset)
             break;
         if (tag == BLOCK_TEXTURE_MAP) {
             const int64_t payload = offset + kQevBlockHeaderBytes;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "BinaryFile.h"
+#include "QevFormat.h"
 
 #include <cstdint>
 
@@ -19,22 +20,6 @@ struct QevBlockHeader {
     int32_t size = 0;
     int32_t count = 0;
     float extra = 0.0f;
-};
-
-enum QevBlockTag : int32_t {
-    BLOCK_END = 0,
-    BLOCK_OBJECT_NAME = 1,
-    BLOCK_NAME_2 = 2,
-    BLOCK_VERTICES = 10001,
-    BLOCK_FACES = 20001,
-    BLOCK_FACES_B = 20002,
-    BLOCK_TRIANGLES = 20003,
-    BLOCK_UVS = 25001,
-    BLOCK_UVS_B = 25002,
-    BLOCK_POLYGROUPS = 40001,
-    BLOCK_TEXTURE_MAP = 45001,
-    BLOCK_NORMAL_MAP = 50001,
-    BLOCK_DISPLACEMENT_MAP = 55001,
 };
 
 class MeshBinaryFile : public BinaryFile {

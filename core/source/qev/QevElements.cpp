@@ -14,12 +14,6 @@ namespace {
 constexpr uint32_t kExportBits[4] = {1u << 3, 1u << 4, 1u << 5, 1u << 7};
 constexpr uint32_t kImportBits[4] = {1u << 0, 1u << 1, 1u << 2, 1u << 6};
 
-int32_t int32At(const unsigned char* bytes) {
-    int32_t value;
-    memcpy(&value, bytes, sizeof value);
-    return value;
-}
-
 void swapBytes(unsigned char* a, unsigned char* b, size_t size) {
     unsigned char held[8];
     memcpy(held, a, size);
@@ -37,11 +31,11 @@ struct Reversal {
 };
 
 Reversal reversalOf(const unsigned char* face, int32_t faceTag) {
-    if (faceTag == qevtag::BLOCK_TRIANGLES)
+    if (faceTag == BLOCK_TRIANGLES)
         return {1, 2, false};
     const int32_t c = int32At(face + 8);
     const int32_t d = int32At(face + 12);
-    if (faceTag == qevtag::BLOCK_FACES_B)
+    if (faceTag == BLOCK_FACES_B)
         return d != c ? Reversal{1, 3, false} : Reversal{1, 2, true};
     return d != -1 ? Reversal{1, 3, false} : Reversal{1, 2, false};
 }
@@ -101,9 +95,8 @@ void reverseQevFaceUVs(unsigned char* uvs, const unsigned char* faces, size_t co
                        int32_t faceTag) {
     const size_t faceBytes = size_t(qevElementBytes(faceTag));
     for (size_t i = 0; i < count; ++i) {
-        const Reversal r = faceTag == qevtag::BLOCK_TRIANGLES
-                               ? Reversal{1, 2, false}
-                               : reversalOf(faces + faceBytes * i, faceTag);
+        const Reversal r = faceTag == BLOCK_TRIANGLES ? Reversal{1, 2, false}
+                                                      : reversalOf(faces + faceBytes * i, faceTag);
         reverseSlots(uvs + 32 * i, 8, r);
     }
 }

@@ -7,12 +7,6 @@
 
 namespace {
 
-int32_t int32At(const unsigned char* bytes) {
-    int32_t value;
-    memcpy(&value, bytes, sizeof value);
-    return value;
-}
-
 // Serves 16-byte block headers from a window of the file, so that a file of
 // many small blocks costs one read per window rather than one per block.
 struct HeaderWindow {
@@ -38,14 +32,14 @@ struct HeaderWindow {
 
 QevRegion* regionFor(int32_t tag, QevLayout& layout) {
     switch (tag) {
-    case qevtag::BLOCK_VERTICES:
+    case BLOCK_VERTICES:
         return &layout.vertices;
-    case qevtag::BLOCK_FACES:
-    case qevtag::BLOCK_FACES_B:
-    case qevtag::BLOCK_TRIANGLES:
+    case BLOCK_FACES:
+    case BLOCK_FACES_B:
+    case BLOCK_TRIANGLES:
         return &layout.faces;
-    case qevtag::BLOCK_UVS:
-    case qevtag::BLOCK_UVS_B:
+    case BLOCK_UVS:
+    case BLOCK_UVS_B:
         return &layout.uvs;
     default:
         return nullptr;
@@ -71,14 +65,14 @@ void consider(const unsigned char* header, int64_t offset, int64_t fileSize, Qev
 
 int64_t qevElementBytes(int32_t tag) {
     switch (tag) {
-    case qevtag::BLOCK_VERTICES:
-    case qevtag::BLOCK_TRIANGLES:
+    case BLOCK_VERTICES:
+    case BLOCK_TRIANGLES:
         return 12;
-    case qevtag::BLOCK_FACES:
-    case qevtag::BLOCK_FACES_B:
+    case BLOCK_FACES:
+    case BLOCK_FACES_B:
         return 16;
-    case qevtag::BLOCK_UVS:
-    case qevtag::BLOCK_UVS_B:
+    case BLOCK_UVS:
+    case BLOCK_UVS_B:
         return 32;
     default:
         return 0;
@@ -93,7 +87,7 @@ bool findQevLayout(FILE* file, int64_t fileSize, unsigned char* window, size_t w
         if (!header)
             return false;
         const int32_t size = int32At(header + 4);
-        if (int32At(header) == qevtag::BLOCK_END || size < kQevBlockHeaderBytes)
+        if (int32At(header) == BLOCK_END || size < kQevBlockHeaderBytes)
             break;
         consider(header, offset, fileSize, layout);
         offset += size;

@@ -2,23 +2,11 @@
 // usable vertex, face and UV block, found by walking the block headers.
 #pragma once
 
+#include "io/QevFormat.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-
-// Block tags that the rewrite looks at (namespaced: the mesh library has its own).
-namespace qevtag {
-constexpr int32_t BLOCK_END = 0;
-constexpr int32_t BLOCK_VERTICES = 10001;
-constexpr int32_t BLOCK_FACES = 20001;
-constexpr int32_t BLOCK_FACES_B = 20002;
-constexpr int32_t BLOCK_TRIANGLES = 20003;
-constexpr int32_t BLOCK_UVS = 25001;
-constexpr int32_t BLOCK_UVS_B = 25002;
-} // namespace qevtag
-
-constexpr int64_t kQevHeaderBytes = 32;
-constexpr int64_t kQevBlockHeaderBytes = 16;
 
 // The elements of one block: count elements of elementBytes from start.
 struct QevRegion {

@@ -91,7 +91,7 @@ bool changeSpan(FILE* source, const Span& span, const QevVertexMap& map, const Q
                 Buffers& buffers, AtomicFileWriter& out) {
     const QevRegion& r = span.region;
     const int64_t perChunk = int64_t(buffers.chunk.size()) / r.elementBytes;
-    const bool needsFaces = span.kind == Span::uvs && faces.tag != qevtag::BLOCK_TRIANGLES;
+    const bool needsFaces = span.kind == Span::uvs && faces.tag != BLOCK_TRIANGLES;
     for (int64_t done = 0; done < r.count;) {
         const int64_t n = std::min(perChunk, r.count - done);
         const size_t bytes = size_t(n * r.elementBytes);
