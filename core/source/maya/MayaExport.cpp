@@ -7,7 +7,6 @@
 #include "MayaUVWeld.h"
 
 #include <algorithm>
-#include <climits>
 #include <new>
 
 namespace {
@@ -128,15 +127,9 @@ struct ExportRewrite {
         return maya::readFloat(p, end);
     }
 
-    static bool readId(const char*& p, const char* end, int& id) {
-        p = maya::skipBlanks(p, end);
-        const int64_t value = maya::readInteger(p, end);
-        id = static_cast<int>(value);
-        return value >= -INT_MAX && value <= INT_MAX;
-    }
-
     bool readEdge(const char*& p, const char* end, size_t i) {
-        if (!readId(p, end, edgeVertices[2 * i]) || !readId(p, end, edgeVertices[2 * i + 1]))
+        if (!maya::readIntEntry(p, end, edgeVertices[2 * i]) ||
+            !maya::readIntEntry(p, end, edgeVertices[2 * i + 1]))
             return false;
         p = maya::skipSignedDigits(maya::skipBlanks(p, end), end); // the smoothing flag
         return true;
@@ -144,29 +137,20 @@ struct ExportRewrite {
 
     bool readFace(const char*& p, const char* end) {
         p = maya::skipBlanks(p, end);
-        if (p == end || *p != 'f')
-            return false;
-        ++p;
         int corners = 0;
-        if (!readId(p, end, corners) || (corners != 3 && corners != 4))
+        int ids[4];
+        if (!readMayaFace(p, end, ids, corners))
             return false;
-        int ids[4] = {0, 0, 0, mayaNoCorner};
-        for (int k = 0; k < corners; ++k)
-            if (!readId(p, end, ids[k]))
-                return false;
         faces.edges.insert(faces.edges.end(), ids, ids + 4);
         p = maya::skipBlanks(p, end);
         // A face without its "mu" part leaves the next face alone.
         if (end - p < 2 || p[0] != 'm' || p[1] != 'u')
             return uvs.empty();
-        p = maya::skipSignedDigits(maya::skipBlanks(p + 2, end), end); // the UV set
-        int uvCorners = 0;
-        if (!readId(p, end, uvCorners) || uvCorners != corners)
+        int uv[4];
+        if (!readMayaFaceUVs(p, end, corners, uv))
             return false;
-        int uv[4] = {0, 0, 0, -1};
         for (int k = 0; k < corners; ++k)
-            if (!readId(p, end, uv[k]) ||
-                (!uvs.empty() && uv[k] >= static_cast<int64_t>(uvs.size())))
+            if (!uvs.empty() && uv[k] >= static_cast<int64_t>(uvs.size()))
                 return false;
         if (!uvs.empty())
             faces.uvIds.insert(faces.uvIds.end(), uv, uv + 4);

@@ -1,8 +1,18 @@
 #include "MayaFaces.h"
 
+#include "MayaScan.h"
+
 #include <algorithm>
 
 namespace {
+
+// count entries; the rest of the four slots keep what they hold.
+bool readEntries(const char*& p, const char* end, int count, int* values) {
+    for (int k = 0; k < count; ++k)
+        if (!maya::readIntEntry(p, end, values[k]))
+            return false;
+    return true;
+}
 
 constexpr size_t facesPerBlock = 500;
 
@@ -32,6 +42,25 @@ char* putFace(char* p, const int* e, const int* uv, bool triangle, bool reversed
 }
 
 } // namespace
+
+bool readMayaFace(const char*& p, const char* end, int edges[4], int& corners) {
+    if (p == end || *p != 'f')
+        return false;
+    ++p;
+    edges[3] = mayaNoCorner;
+    return maya::readIntEntry(p, end, corners) && (corners == 3 || corners == 4) &&
+           readEntries(p, end, corners, edges);
+}
+
+bool readMayaFaceUVs(const char*& p, const char* end, int corners, int uvIds[4]) {
+    if (end - p < 2 || p[0] != 'm' || p[1] != 'u')
+        return false;
+    p = maya::skipSignedDigits(maya::skipBlanks(p + 2, end), end); // the UV set
+    int count = 0;
+    uvIds[3] = -1;
+    return maya::readIntEntry(p, end, count) && count == corners &&
+           readEntries(p, end, corners, uvIds);
+}
 
 void writeMayaFaceCount(MayaOutput& out, const MayaFaceTable& faces) {
     char* p = out.room(64);

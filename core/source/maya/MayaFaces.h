@@ -24,6 +24,14 @@ struct MayaFaceTable {
     bool isTriangle(size_t face) const { return edges[face * 4 + 3] == mayaNoCorner; }
 };
 
+// "f N e1 .. eN" with p at the "f": N is 3 or 4 and every edge entry fits an
+// int; edges[3] is mayaNoCorner for a triangle. p ends after the last entry.
+bool readMayaFace(const char*& p, const char* end, int edges[4], int& corners);
+
+// "mu S N u1 .. uN" with p at the "mu": N equals corners and every UV id fits
+// an int; uvIds[3] is -1 for a triangle. p ends after the last id.
+bool readMayaFaceUVs(const char*& p, const char* end, int corners, int uvIds[4]);
+
 // "\tsetAttr -s N \".fc\";\n"
 void writeMayaFaceCount(MayaOutput& out, const MayaFaceTable& faces);
 

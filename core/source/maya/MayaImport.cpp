@@ -3,14 +3,9 @@
 #include "MayaFaces.h"
 #include "MayaScene.h"
 
-#include <climits>
 #include <new>
 
 namespace {
-
-bool fitsInt(int64_t value) {
-    return value >= -INT_MAX && value <= INT_MAX;
-}
 
 // The face statements of a file whose data come one entry per line: a face
 // line, then (when the file has UVs) its UV line.
@@ -20,7 +15,7 @@ struct ImportRewrite {
     bool uvLineExpected = false;
     bool sawFaceCount = false;
     int64_t faceCountLimit = 0;
-    int64_t cornersOfFace = 0;
+    int cornersOfFace = 0;
 
     bool statement(const char* p, const char* end, MayaWalkState& state) {
         int64_t count = 0;
@@ -72,21 +67,11 @@ struct ImportRewrite {
     }
 
     bool faceLine(const char* p, const char* end, MayaWalkState& state) {
-        if (*p != 'f')
+        int corners = 0;
+        int edges[4];
+        if (!readMayaFace(p, end, edges, corners))
             return false;
-        p = maya::skipBlanks(p + 1, end);
-        const int64_t corners = maya::readInteger(p, end);
-        if (corners != 3 && corners != 4)
-            return false;
-        for (int64_t k = 0; k < corners; ++k) {
-            p = maya::skipBlanks(p, end);
-            const int64_t edge = maya::readInteger(p, end);
-            if (!fitsInt(edge))
-                return false;
-            faces.edges.push_back(static_cast<int>(edge));
-        }
-        if (corners == 3)
-            faces.edges.push_back(mayaNoCorner);
+        faces.edges.insert(faces.edges.end(), edges, edges + 4);
         cornersOfFace = corners;
         if (hasUVs)
             uvLineExpected = true;
@@ -97,23 +82,10 @@ struct ImportRewrite {
 
     bool uvLine(const char* p, const char* end, MayaWalkState& state) {
         // A face line here means the face before it has no UV line.
-        if (end - p < 2 || p[0] != 'm' || p[1] != 'u')
+        int uvIds[4];
+        if (!readMayaFaceUVs(p, end, cornersOfFace, uvIds))
             return false;
-        p = maya::skipBlanks(p + 2, end);
-        p = maya::skipSignedDigits(p, end);
-        p = maya::skipBlanks(p, end);
-        const int64_t count = maya::readInteger(p, end);
-        if (count != cornersOfFace)
-            return false;
-        for (int64_t k = 0; k < count; ++k) {
-            p = maya::skipBlanks(p, end);
-            const int64_t id = maya::readInteger(p, end);
-            if (!fitsInt(id))
-                return false;
-            faces.uvIds.push_back(static_cast<int>(id));
-        }
-        if (count == 3)
-            faces.uvIds.push_back(-1);
+        faces.uvIds.insert(faces.uvIds.end(), uvIds, uvIds + 4);
         uvLineExpected = false;
         ++state.current;
         return true;

@@ -2,6 +2,7 @@
 
 #include "TextString.h"
 
+#include <climits>
 #include <limits>
 
 namespace maya {
@@ -30,6 +31,13 @@ int64_t readInteger(const char*& p, const char* end) {
         }
     }
     return sign * value;
+}
+
+bool readIntEntry(const char*& p, const char* end, int& value) {
+    p = skipBlanks(p, end);
+    const int64_t read = readInteger(p, end);
+    value = static_cast<int>(read);
+    return read >= -INT_MAX && read <= INT_MAX;
 }
 
 namespace {

@@ -24,6 +24,10 @@ inline const char* skipBlanks(const char* p, const char* end) {
 constexpr int64_t integerLimit = int64_t(1) << 40;
 int64_t readInteger(const char*& p, const char* end);
 
+// An integer after blanks, as an int: false when it lies outside
+// -INT_MAX..INT_MAX (an id or count that fits no table).
+bool readIntEntry(const char*& p, const char* end, int& value);
+
 // Float reader: digits, "+"/"-" and "." as the integer reader reads them, the
 // value being mantissa / divisor where every digit after a "." multiplies
 // the divisor by ten. Exponents are not read ("1e-05" reads as 1).
