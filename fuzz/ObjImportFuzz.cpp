@@ -2,14 +2,13 @@
 // bytes also serve as the MTL beside it, so one input exercises the parse
 // and the texture look-up. A file that imports must give a mesh that keeps
 // its invariants, welds, saves, and reads back to the same arrays.
+#include "FuzzMeshChecks.h"
 #include "FuzzScratch.h"
 #include "io/ObjImport.h"
 #include "scene/QevMesh.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -18,11 +17,10 @@ const std::string& scratch() {
     return fuzzScratchFolder("qev-objfuzz");
 }
 
+constexpr const char* target = "obj_import";
+
 void check(bool condition, const char* what) {
-    if (!condition) {
-        fprintf(stderr, "obj_import fuzz: %s\n", what);
-        abort();
-    }
+    fuzzCheck(target, condition, what);
 }
 
 bool writeFile(const std::string& path, const uint8_t* data, size_t size) {
@@ -31,11 +29,6 @@ bool writeFile(const std::string& path, const uint8_t* data, size_t size) {
         return false;
     const bool ok = fwrite(data, 1, size, f) == size;
     return fclose(f) == 0 && ok;
-}
-
-template <class T> bool sameBytes(const MVArray<T>& a, const MVArray<T>& b) {
-    return a.size() == b.size() &&
-           (a.size() == 0 || memcmp(a.data(), b.data(), sizeof(T) * a.size()) == 0);
 }
 
 void checkImported(const MVQevMesh& mesh) {
@@ -70,16 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(sameBytes(plain.faceIndices, mesh.faceIndices), "UVs do not change the faces");
     check(plain.uvTable.isEmpty() && plain.cornerUVs.isEmpty(), "no UVs when none are asked");
 
-    const int before = mesh.vertices.size();
-    const int removed = mesh.mergeEqualVertices();
-    check(removed >= 0 && mesh.vertices.size() == before - removed, "weld count");
-    check(mesh.satisfiesInvariants(), "a welded mesh keeps the invariants");
-
-    check(mesh.saveToQevFile(qev.c_str(), true), "an imported mesh saves");
-    MVQevMesh back;
-    check(back.loadFromQevFile(qev.c_str()), "a saved mesh loads");
-    check(sameBytes(back.vertices, mesh.vertices), "vertices round-trip");
-    check(sameBytes(back.faceIndices, mesh.faceIndices), "faces round-trip");
-    check(sameBytes(back.cornerUVs, mesh.cornerUVs), "corner UVs round-trip");
+    checkWeld(target, mesh);
+    checkSaveLoad(target, mesh, qev);
     return 0;
 }
