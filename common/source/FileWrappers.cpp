@@ -40,6 +40,11 @@ int seekFile(FILE* file, int64_t offset, int origin) {
 #endif
 }
 
+bool readBytesAt(FILE* file, int64_t offset, void* destination, size_t count) {
+    return offset >= 0 && seekFile(file, offset, SEEK_SET) == 0 &&
+           (count == 0 || readBytes(file, destination, count) == count);
+}
+
 int64_t fileLength64(FILE* file) {
     if (!file)
         return 0;

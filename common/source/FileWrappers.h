@@ -26,3 +26,6 @@ int64_t fileLength64(FILE* file);
 int64_t tellFile(FILE* file);
 // origin: SEEK_SET, SEEK_CUR or SEEK_END; 0 on success, -1 on failure.
 int seekFile(FILE* file, int64_t offset, int origin);
+// Reads exactly count bytes from offset; false for a null handle, a failed
+// seek or a short read.
+bool readBytesAt(FILE* file, int64_t offset, void* destination, size_t count);

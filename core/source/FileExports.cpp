@@ -2,9 +2,9 @@
 #include "DiskServer.h"
 #include "ExportGuard.h"
 #include "FileOpen.h"
+#include "FileWrappers.h"
 #include "HubBuffers.h"
 #include "HubEntryPoint.h"
-#include "LargeFile.h"
 #include "SmallFiles.h"
 
 QEV_HUB_EXPORT(PrintInLog) { return 0.0f; }
@@ -33,7 +33,7 @@ QEV_HUB_EXPORT(IsQevFilePathValid) {
         if (!file)
             return 0.0f;
         // Meshes pass 4 GB, beyond what the run-time's long position holds.
-        const bool hasBytes = fileSize64(file) > 0;
+        const bool hasBytes = fileLength64(file) > 0;
         fclose(file);
         return hasBytes ? 1.0f : 0.0f;
     });

@@ -1,7 +1,7 @@
 #include "MayaScene.h"
 
 #include "FileOpen.h"
-#include "LargeFile.h"
+#include "FileWrappers.h"
 
 #include <algorithm>
 #include <climits>
@@ -29,7 +29,7 @@ bool MayaScene::open(const TextString& path, size_t windowBytes) {
     file_ = openShared(path.text(), "rb");
     if (!file_)
         return false;
-    size_ = fileSize64(file_);
+    size_ = fileLength64(file_);
     if (size_ <= 0)
         return false;
     capacity_ = static_cast<size_t>(std::min<int64_t>(size_, std::max<size_t>(windowBytes, 1)));
@@ -74,8 +74,8 @@ bool MayaScene::refill(int64_t start) {
     }
     const int64_t left = size_ - (windowOffset_ + static_cast<int64_t>(windowUsed_));
     const size_t want = static_cast<size_t>(std::min<int64_t>(left, capacity_ - windowUsed_));
-    if (want == 0 || !readAt(file_, windowOffset_ + static_cast<int64_t>(windowUsed_),
-                             window_.get() + windowUsed_, want))
+    if (want == 0 || !readBytesAt(file_, windowOffset_ + static_cast<int64_t>(windowUsed_),
+                                  window_.get() + windowUsed_, want))
         return false;
     windowUsed_ += want;
     return true;
@@ -131,7 +131,7 @@ bool MayaScene::writePieces(AtomicFileWriter& file, MayaOutput& out, const void*
             for (int64_t at = piece.begin; ok && at < piece.end;) {
                 const size_t size =
                     static_cast<size_t>(std::min<int64_t>(piece.end - at, capacity_));
-                ok = readAt(file_, at, window_.get(), size);
+                ok = readBytesAt(file_, at, window_.get(), size);
                 out.bytes(window_.get(), size);
                 at += static_cast<int64_t>(size);
             }

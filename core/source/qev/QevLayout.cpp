@@ -1,6 +1,6 @@
 #include "QevLayout.h"
 
-#include "LargeFile.h"
+#include "FileWrappers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,7 +21,7 @@ struct HeaderWindow {
     const unsigned char* headerAt(int64_t offset) {
         if (offset < start || offset + kQevBlockHeaderBytes > start + length) {
             const int64_t wanted = std::min<int64_t>(int64_t(capacity), fileSize - offset);
-            if (!readAt(file, offset, bytes, size_t(wanted)))
+            if (!readBytesAt(file, offset, bytes, size_t(wanted)))
                 return nullptr;
             start = offset;
             length = wanted;

@@ -2,7 +2,7 @@
 
 #include "AtomicFile.h"
 #include "FileOpen.h"
-#include "LargeFile.h"
+#include "FileWrappers.h"
 #include "QevElements.h"
 #include "QevLayout.h"
 
@@ -42,7 +42,7 @@ struct Span {
 bool magicMatches(FILE* file, int64_t fileSize) {
     static const char magic[4] = {'Q', 'e', 'v', 'b'};
     unsigned char bytes[4];
-    if (fileSize < 4 || !readAt(file, 0, bytes, 4))
+    if (fileSize < 4 || !readBytesAt(file, 0, bytes, 4))
         return false;
     for (int i = 0; i < 4; ++i)
         if (caseTable[bytes[i]] != caseTable[static_cast<unsigned char>(magic[i])])
@@ -63,7 +63,8 @@ bool isWritable(const TextString& path) {
 bool copyBytes(FILE* source, int64_t from, int64_t to, Buffers& buffers, AtomicFileWriter& out) {
     while (from < to) {
         const size_t n = size_t(std::min<int64_t>(to - from, int64_t(buffers.chunk.size())));
-        if (!readAt(source, from, buffers.chunk.data(), n) || !out.write(buffers.chunk.data(), n))
+        if (!readBytesAt(source, from, buffers.chunk.data(), n) ||
+            !out.write(buffers.chunk.data(), n))
             return false;
         from += int64_t(n);
     }
@@ -95,10 +96,10 @@ bool changeSpan(FILE* source, const Span& span, const QevVertexMap& map, const Q
     for (int64_t done = 0; done < r.count;) {
         const int64_t n = std::min(perChunk, r.count - done);
         const size_t bytes = size_t(n * r.elementBytes);
-        if (!readAt(source, r.start + done * r.elementBytes, buffers.chunk.data(), bytes))
+        if (!readBytesAt(source, r.start + done * r.elementBytes, buffers.chunk.data(), bytes))
             return false;
-        if (needsFaces && !readAt(source, faces.start + done * faces.elementBytes,
-                                  buffers.faces.data(), size_t(n * faces.elementBytes)))
+        if (needsFaces && !readBytesAt(source, faces.start + done * faces.elementBytes,
+                                       buffers.faces.data(), size_t(n * faces.elementBytes)))
             return false;
         changeChunk(span, map, faces, buffers.chunk.data(), buffers.faces.data(), size_t(n));
         if (!out.write(buffers.chunk.data(), bytes))
@@ -146,7 +147,7 @@ bool rewrite(const TextString& path, const QevRewriteSettings& settings, size_t 
     ReadStream source{openShared(path.text(), "r")};
     if (!source.file)
         return false;
-    const int64_t fileSize = fileSize64(source.file);
+    const int64_t fileSize = fileLength64(source.file);
     if (fileSize <= 0 || !magicMatches(source.file, fileSize))
         return false;
     Buffers buffers(chunkBytes);
