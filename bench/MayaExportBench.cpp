@@ -3,67 +3,21 @@
 // them), against the plain cost of reading the scene and writing it back
 // whole. Reports time per face and the rebuild's peak heap per face.
 #include "AtomicFile.h"
+#include "CountingHeap.h"
 #include "FileOpen.h"
 #include "MayaExport.h"
 #include "MayaSceneBuilder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <new>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
-
-// Heap accounting for the peak of one call: every allocation carries its size
-// in front of it.
-namespace {
-std::atomic<size_t> liveBytes{0};
-std::atomic<size_t> peakBytes{0};
-
-void* countedAlloc(size_t size) {
-    void* block = std::malloc(size + 16);
-    if (!block)
-        throw std::bad_alloc();
-    *static_cast<size_t*>(block) = size;
-    const size_t live = liveBytes += size;
-    size_t peak = peakBytes.load();
-    while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
-    }
-    return static_cast<char*>(block) + 16;
-}
-
-void countedFree(void* pointer) {
-    if (!pointer)
-        return;
-    void* block = static_cast<char*>(pointer) - 16;
-    liveBytes -= *static_cast<size_t*>(block);
-    std::free(block);
-}
-} // namespace
-
-void* operator new(size_t size) {
-    return countedAlloc(size);
-}
-void* operator new[](size_t size) {
-    return countedAlloc(size);
-}
-void operator delete(void* pointer) noexcept {
-    countedFree(pointer);
-}
-void operator delete[](void* pointer) noexcept {
-    countedFree(pointer);
-}
-void operator delete(void* pointer, size_t) noexcept {
-    countedFree(pointer);
-}
-void operator delete[](void* pointer, size_t) noexcept {
-    countedFree(pointer);
-}
 
 namespace {
 
@@ -88,7 +42,7 @@ void writeScene(const std::string& path, const std::string& text) {
     fclose(file);
 }
 
-void reportPerFace(benchmark::State& state, int cells, size_t bytes, size_t peak) {
+void reportPerFace(benchmark::State& state, int cells, size_t bytes, int64_t peak) {
     const double faces = static_cast<double>(cells) * cells;
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * faces));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
@@ -103,16 +57,15 @@ void BM_MayaExportRebuild(benchmark::State& state) {
     const int cells = static_cast<int>(state.range(0));
     const std::string& text = sceneText(cells);
     const std::string path = scenePath();
-    size_t peak = 0;
+    int64_t peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
         writeScene(path, text);
-        const size_t before = liveBytes.load();
-        peakBytes = before;
+        const PeakMeter meter;
         state.ResumeTiming();
         if (!rebuildMayaMesh(path.c_str(), false, 30.0f))
             state.SkipWithError("rebuild refused the scene");
-        peak = std::max(peak, peakBytes.load() - before);
+        peak = std::max(peak, meter.bytes());
     }
     remove(path.c_str());
     reportPerFace(state, cells, text.size(), peak);
@@ -125,10 +78,9 @@ void BM_MayaReadWriteBaseline(benchmark::State& state) {
     const std::string& text = sceneText(cells);
     const std::string path = scenePath();
     writeScene(path, text);
-    size_t peak = 0;
+    int64_t peak = 0;
     for (auto _ : state) {
-        const size_t before = liveBytes.load();
-        peakBytes = before;
+        const PeakMeter meter;
         FILE* in = openShared(path.c_str(), "rb");
         std::vector<char> bytes(text.size());
         const size_t got = fread(bytes.data(), 1, bytes.size(), in);
@@ -137,7 +89,7 @@ void BM_MayaReadWriteBaseline(benchmark::State& state) {
         out.write(bytes.data(), got);
         if (!out.commit())
             state.SkipWithError("write failed");
-        peak = std::max(peak, peakBytes.load() - before);
+        peak = std::max(peak, meter.bytes());
     }
     remove(path.c_str());
     reportPerFace(state, cells, text.size(), peak);

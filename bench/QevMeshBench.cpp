@@ -3,81 +3,22 @@
 // bytes, welding against meshoptimizer's vertex remap, and the UV table on
 // a normal mesh against a fan with a million corners at one vertex.
 //
-// Memory: every allocation goes through the counting operator new below, so
+// Memory: every allocation goes through the counting heap (CountingHeap.h), so
 // each benchmark reports its peak heap per face above what it started with.
+#include "CountingHeap.h"
 #include "scene/QevMesh.h"
 
 #include <benchmark/benchmark.h>
 #include <meshoptimizer.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <string>
 #include <unistd.h>
 #include <vector>
-
-// --- heap accounting ---------------------------------------------------------
-
-namespace {
-std::atomic<int64_t> liveBytes{0};
-std::atomic<int64_t> peakBytes{0};
-constexpr size_t headerSize = 16;
-
-void* counted(size_t size) {
-    char* block = static_cast<char*>(malloc(size + headerSize));
-    if (!block)
-        throw std::bad_alloc();
-    memcpy(block, &size, sizeof size);
-    const int64_t now = liveBytes += static_cast<int64_t>(size);
-    int64_t peak = peakBytes.load();
-    while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
-    }
-    return block + headerSize;
-}
-
-void uncounted(void* p) {
-    if (!p)
-        return;
-    char* block = static_cast<char*>(p) - headerSize;
-    size_t size;
-    memcpy(&size, block, sizeof size);
-    liveBytes -= static_cast<int64_t>(size);
-    free(block);
-}
-
-// Peak heap of the timed work, per face, above what lived when it began.
-struct PeakMeter {
-    int64_t base = liveBytes.load();
-    PeakMeter() { peakBytes = base; }
-    double perFace(int64_t faces) const {
-        return static_cast<double>(peakBytes.load() - base) / static_cast<double>(faces);
-    }
-};
-} // namespace
-
-void* operator new(size_t size) {
-    return counted(size);
-}
-void* operator new[](size_t size) {
-    return counted(size);
-}
-void operator delete(void* p) noexcept {
-    uncounted(p);
-}
-void operator delete[](void* p) noexcept {
-    uncounted(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    uncounted(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    uncounted(p);
-}
 
 namespace {
 
