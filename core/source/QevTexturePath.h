@@ -5,8 +5,8 @@
 // reads forward, and holds at most the path and one read chunk in memory.
 #pragma once
 
-#include "QevLayout.h"
 #include "TextString.h"
+#include "io/QevFormat.h"
 
 #include <cstddef>
 #include <cstdint>
