@@ -235,8 +235,7 @@ bool writeObj(MVQevMesh& mesh, const TextString& objPath, bool groupsAsMaterials
         out.literal("\r\nusemtl defaultMat\r\n\r\n");
     }
 
-    mesh.buildUVTable();
-    const MVArray<int32_t>& uvIds = mesh.getUVIndices();
+    const MVArray<int32_t>& uvIds = mesh.getUVIndices(); // builds the UV table
     writeVertices(out, mesh.vertices);
     const bool faceUVs = uvIds.size() == mesh.faceIndices.size();
     if (faceUVs)
