@@ -1,5 +1,7 @@
 #include "PhotoshopHost.h"
 
+#include "PluginResources.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -91,10 +93,7 @@ struct SuiteServer {
         for (const auto& entry : host().typeIds_)
             if (entry.second == value)
                 return entry.first;
-        std::string text = "'";
-        for (int shift = 24; shift >= 0; shift -= 8)
-            text += static_cast<char>(value >> shift & 0xFF);
-        return text + "'";
+        return "'" + fourCharText(value) + "'";
     }
 
     template <typename Map>
