@@ -127,7 +127,7 @@ bool exportObjectsToHub(const MVArray<TextString>& entries) {
     }
     logPrintf(". Executing QevmarkFromApp.exe....");
     startQevmarkFromApp();
-    sleepOneSecond();
+    sleepMs(1000);
     runHubScript(appsFolderFile(TextString("Photoshop")) + "/Qev_LoadTextures.ads");
     return true;
 }
