@@ -10,6 +10,9 @@
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
+// Ardune's own statement of the ".qev" layout, kept apart from the
+// library's: the round trip checks the library against the format, not
+// against itself.
 constexpr int32_t kVertices = 10001, kFaces = 20001, kUVs = 25001, kPolygroups = 40001,
                   kTextureMap = 45001, kEnd = 0;
 // Elements written or compared per piece: large files stream through it.

@@ -1,5 +1,7 @@
 #include "PhotoshopHost.h"
 
+#include "PluginResources.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -91,10 +93,7 @@ struct SuiteServer {
         for (const auto& entry : host().typeIds_)
             if (entry.second == value)
                 return entry.first;
-        std::string text = "'";
-        for (int shift = 24; shift >= 0; shift -= 8)
-            text += static_cast<char>(value >> shift & 0xFF);
-        return text + "'";
+        return "'" + fourCharText(value) + "'";
     }
 
     template <typename Map>
@@ -112,6 +111,20 @@ struct SuiteServer {
     static std::string nameOf(PsActionDescriptor d) { return nameOf(host().descriptors_, d); }
     static std::string nameOf(PsActionReference r) { return nameOf(host().references_, r); }
     static std::string nameOf(PsHandle h) { return nameOf(host().handles_, h); }
+
+    // Records the call, then forgets the object; a failing call keeps it.
+    template <typename Map>
+    static PsError freeIn(Map& map, const void* p, const std::string& operation) {
+        const std::string text = operation + nameOf(map, p);
+        PsError error = 0;
+        if (fails(text, error))
+            return error;
+        record(text);
+        if (!find(map, p))
+            return kPsErrParameter;
+        map.erase(p);
+        return kPsNoError;
+    }
 
     static std::string nextName(char prefix) {
         return std::string(1, prefix) + std::to_string(++host().made_);
@@ -193,15 +206,7 @@ struct SuiteServer {
         return kPsNoError;
     }
     static PsError PS_API descriptorFree(PsActionDescriptor d) {
-        const std::string text = "Descriptor.Free " + nameOf(d);
-        PsError error = 0;
-        if (fails(text, error))
-            return error;
-        record(text);
-        if (!find(host().descriptors_, d))
-            return kPsErrParameter;
-        host().descriptors_.erase(d);
-        return kPsNoError;
+        return freeIn(host().descriptors_, d, "Descriptor.Free ");
     }
     static PsError PS_API hasKey(PsActionDescriptor d, PsKeyID key, PsBool* has) {
         const std::string text = "Descriptor.HasKey " + nameOf(d) + " " + code(key);
@@ -380,15 +385,7 @@ struct SuiteServer {
         return kPsNoError;
     }
     static PsError PS_API referenceFree(PsActionReference r) {
-        const std::string text = "Reference.Free " + nameOf(r);
-        PsError error = 0;
-        if (fails(text, error))
-            return error;
-        record(text);
-        if (!find(host().references_, r))
-            return kPsErrParameter;
-        host().references_.erase(r);
-        return kPsNoError;
+        return freeIn(host().references_, r, "Reference.Free ");
     }
     static PsError PS_API putProperty(PsActionReference r, PsClassID cls, PsKeyID key) {
         const std::string text =
@@ -421,15 +418,7 @@ struct SuiteServer {
         record(text + " -> " + nameOf(made));
         return made;
     }
-    static void PS_API handleDispose(PsHandle h) {
-        const std::string text = "Handle.Dispose " + nameOf(h);
-        PsError error = 0;
-        if (fails(text, error))
-            return;
-        record(text);
-        if (find(host().handles_, h))
-            host().handles_.erase(h);
-    }
+    static void PS_API handleDispose(PsHandle h) { freeIn(host().handles_, h, "Handle.Dispose "); }
     static void PS_API setLock(PsHandle h, PsBool lock, char** address, PsBool* oldLock) {
         const std::string text = "Handle.SetLock " + nameOf(h) + " " + std::to_string(lock);
         *address = nullptr;

@@ -38,8 +38,7 @@ void placeTexture(MVQevMesh& mesh) {
         mesh.texturePath = defaultProjectFile(mesh.texturePath);
 }
 
-// Converts one entry; false (after whatever the failure starts) when it
-// could not be.
+// How one entry's conversion ended; the caller starts what a failure needs.
 enum class EntryResult { saved, notA3DLayer, notSaved };
 
 EntryResult convertEntry(const TextString& entry) {
@@ -127,7 +126,7 @@ bool exportObjectsToHub(const MVArray<TextString>& entries) {
     }
     logPrintf(". Executing QevmarkFromApp.exe....");
     startQevmarkFromApp();
-    sleepOneSecond();
+    sleepMs(1000);
     runHubScript(appsFolderFile(TextString("Photoshop")) + "/Qev_LoadTextures.ads");
     return true;
 }

@@ -21,4 +21,3 @@ void reusePreviousGeometry(const TextString& objFileName, MVQevMesh& mesh);
 void runHubScript(const TextString& scriptPath);
 void runNotA3DLayerScript();
 void startQevmarkFromApp();
-void sleepOneSecond();

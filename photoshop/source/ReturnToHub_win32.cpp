@@ -24,10 +24,6 @@ void startQevmarkFromApp() {
                   nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-void sleepOneSecond() {
-    Sleep(1000);
-}
-
 void runHubScript(const TextString& scriptPath) {
     const TextString pathAD = readHubPath();
     if (pathAD.isEmpty())
