@@ -2,6 +2,7 @@
 #include "ObjScratch.h"
 #include "TestFiles.h"
 #include "io/FixedFormat.h"
+#include "io/ObjImport.h"
 #include "scene/QevMesh.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,21 @@ TEST_F(ObjWriter, PhotoshopConfigurationOfATexturedBox) {
     const std::string text = readBytes(obj);
     EXPECT_EQ(text.find("vt "), std::string::npos);
     EXPECT_NE(text.find("\r\nf 1 3 4 2\r\nf 5 6 8 7\r\n"), std::string::npos);
+}
+
+// A file with UVs on some faces only comes back as it was read: OBJ has no
+// index for a missing UV, so such a face is written without "/vt".
+TEST_F(ObjWriter, FacesReadWithoutUVsAreWrittenWithoutThem) {
+    const std::string in = folder + "Mixed.obj";
+    writeBytes(in, "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 1 1\n"
+                   "f 1/1 2/2 3/3\nf 1 3 4\n");
+    MVQevMesh mesh;
+    ASSERT_TRUE(MVObjImport_QevMesh().loadObjFile(in.c_str(), mesh, true));
+    const std::string out = folder + "Out.obj";
+    ASSERT_TRUE(saveToObjFile(mesh, out.c_str(), false, false, false, false, false));
+    const std::string text = readBytes(out);
+    EXPECT_NE(text.find("\r\nf 1/1 2/2 3/3\r\nf 1 3 4\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("/0"), std::string::npos) << text;
 }
 
 // Three quads and a triangle without UVs, polygroups 5, 5, 2, 5.

@@ -8,6 +8,7 @@
 #include "io/BinaryFile.h"
 #include "scene/QevMesh.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -105,6 +106,10 @@ void writeTextureVertices(BlockWriter& out, const MVArray<MVUV>& uvs) {
 // One face line: a triangle when the fourth slot is -1, else a quad.
 void writeFace(BlockWriter& out, const int32_t* slots, const int32_t* uvIds) {
     const int corners = slots[3] == -1 ? 3 : 4;
+    // A corner without a UV index (a face read without "vt" indices) has no
+    // OBJ spelling: such a face is written without UVs, as it was read.
+    if (uvIds && std::find(uvIds, uvIds + corners, -1) != uvIds + corners)
+        uvIds = nullptr;
     char* p = out.room(maxLineLength);
     *p++ = 'f';
     for (int c = 0; c < corners; ++c) {

@@ -9,8 +9,9 @@ class MVQevMesh;
 
 // Writes the mesh as OBJ text in text-mode form (every line ends in CR LF):
 // vertices as "v %.15f %.15f %.15f", the UV table as "vt %.9f %.9f", faces
-// as triangles or quads with 1-based indices ("v/vt" when every corner slot
-// has a UV index). Builds the mesh's UV table first (buildUVTable).
+// as triangles or quads with 1-based indices ("v/vt" when the mesh has a UV
+// index array, except for a face with a corner that has none). Builds the
+// mesh's UV table first (buildUVTable).
 //
 // Materials:
 //  - withTexture (when texturePath is set), withNormalMap (normalMapPath
