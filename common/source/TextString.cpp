@@ -30,16 +30,27 @@ char* allocCopy(const char* begin, size_t length) {
 
 char* allocCopy(const char* s) { return s ? allocCopy(s, strlen(s)) : nullptr; }
 
-// Membership table over the unsigned byte values of a set.
-struct ByteSet {
-    bool member[256] = {};
-    explicit ByteSet(const TextString& set) {
+// A table over the byte values: members true, or (inverted) members false.
+struct ScanSet {
+    bool hit[256];
+    ScanSet(const TextString& set, bool members) {
+        for (bool& h : hit)
+            h = !members;
         if (const char* p = set.text())
             for (; *p; ++p)
-                member[static_cast<unsigned char>(*p)] = true;
+                hit[static_cast<unsigned char>(*p)] = members;
     }
-    bool has(char c) const { return member[static_cast<unsigned char>(c)]; }
+    bool operator()(char c) const { return hit[static_cast<unsigned char>(c)]; }
 };
+
+// Overwrites every byte whose entry is true with c.
+void replaceHits(char* text, const ScanSet& hit, char c) {
+    if (!text)
+        return;
+    for (char* p = text; *p; ++p)
+        if (hit(*p))
+            *p = c;
+}
 
 bool equalBytes(const char* a, const char* b, int n, bool ignoreCase) {
     for (int i = 0; i < n; ++i) {
@@ -149,9 +160,9 @@ int TextString::find(const TextString& needle, bool ignoreCase) const {
 int TextString::findFirstOf(const TextString& set) const {
     if (isEmpty() || set.isEmpty())
         return -1;
-    ByteSet members(set);
+    const ScanSet members(set, true);
     for (int p = 0; data_[p]; ++p)
-        if (members.has(data_[p]))
+        if (members(data_[p]))
             return p;
     return -1;
 }
@@ -159,20 +170,15 @@ int TextString::findFirstOf(const TextString& set) const {
 int TextString::findLastOf(const TextString& set) const {
     if (isEmpty() || set.isEmpty())
         return -1;
-    ByteSet members(set);
+    const ScanSet members(set, true);
     for (int p = length() - 1; p >= 0; --p)
-        if (members.has(data_[p]))
+        if (members(data_[p]))
             return p;
     return -1;
 }
 
 void TextString::replaceChars(const TextString& set, char c) {
-    if (!data_)
-        return;
-    ByteSet members(set);
-    for (char* p = data_; *p; ++p)
-        if (members.has(*p))
-            *p = c;
+    replaceHits(data_, ScanSet(set, true), c);
 }
 
 void TextString::dropFirst(int n) {
@@ -362,19 +368,6 @@ bool TextString::startsWithPath(const TextString& prefix) const {
 
 namespace {
 
-// A table over the byte values: members true, or (inverted) members false.
-struct ScanSet {
-    bool hit[256];
-    ScanSet(const TextString& set, bool members) {
-        for (bool& h : hit)
-            h = !members;
-        if (const char* p = set.text())
-            for (; *p; ++p)
-                hit[static_cast<unsigned char>(*p)] = members;
-    }
-    bool operator()(char c) const { return hit[static_cast<unsigned char>(c)]; }
-};
-
 int scanForward(const char* text, int length, int start, const ScanSet& hit) {
     if (start < 0)
         return -1;
@@ -439,12 +432,7 @@ void TextString::keepChars(const TextString& set) {
 }
 
 void TextString::replaceCharsNotIn(const TextString& set, char c) {
-    if (!data_)
-        return;
-    const ScanSet hit(set, false);
-    for (char* p = data_; *p; ++p)
-        if (hit(*p))
-            *p = c;
+    replaceHits(data_, ScanSet(set, false), c);
 }
 
 int TextString::toInt() const {

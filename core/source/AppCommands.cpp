@@ -2,6 +2,7 @@
 
 #include "ConfigFile.h"
 #include "FileOpen.h"
+#include "FileWrappers.h"
 #include "HubBuffers.h"
 #include "SharedFolders.h"
 
@@ -60,25 +61,11 @@ InstallFiles installFilesFor(const TextString& appId) {
     return InstallFiles{appFile(appId, kInstallLogFile), appFile(appId, kInstallListFile)};
 }
 
-namespace {
-
-// The size of an open file, or -1 when it cannot be told.
-long long fileSize(FILE* file) {
-    if (fseek(file, 0, SEEK_END) != 0)
-        return -1;
-    const long long size = ftell(file);
-    if (fseek(file, 0, SEEK_SET) != 0)
-        return -1;
-    return size;
-}
-
-} // namespace
-
 InstallLogState readInstallLog(const TextString& log, char* buffer, int size) {
     FILE* file = openShared(log.text(), "rb");
     if (!file)
         return InstallLogState::Missing;
-    const long long length = fileSize(file);
+    const int64_t length = fileLength64(file);
     if (length <= 0) {
         fclose(file);
         return InstallLogState::Empty;
@@ -86,7 +73,7 @@ InstallLogState readInstallLog(const TextString& log, char* buffer, int size) {
     if (buffer && size >= 1) {
         // Only what fits is read, however long the log; a log that shrank
         // meanwhile ends the text after what was there.
-        const long long room = static_cast<long long>(size) - 1;
+        const int64_t room = static_cast<int64_t>(size) - 1;
         const size_t wanted = static_cast<size_t>(length < room ? length : room);
         const size_t got = fread(buffer, 1, wanted, file);
         buffer[got] = '\0';

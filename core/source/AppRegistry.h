@@ -11,7 +11,6 @@
 
 constexpr int kMaxApps = 32;
 constexpr const char* kAppInfoFile = "Qev_Info.txt";
-constexpr const char* kAppIdFile = "Qev_Application.txt";
 
 struct QevAppInfo {
     TextString id; // the folder name

@@ -11,6 +11,7 @@
 #include "QevTexturePath.h"
 #include "SharedFolders.h"
 #include "SmallFiles.h"
+#include "TargetAppSettings.h"
 
 #include <string>
 
@@ -122,7 +123,7 @@ QEV_HUB_EXPORT(GetFirstObjectTextureFileName) {
 QEV_HUB_EXPORT(ReadQevProjectPath) {
     return guardedExport(0.0f, [&] {
         TextString text;
-        readTextFile(hubFile("Qev_ProjectPath.txt"), text);
+        readTextFile(hubProjectPathFile(), text);
         const TextString folder = projectFolderFromText(text);
         if (!folder.isEmpty())
             returnText(folder, buffer1, size1);

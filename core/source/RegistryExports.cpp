@@ -9,6 +9,7 @@
 #include "SharedFolders.h"
 #include "SignalWindow.h"
 #include "SmallFiles.h"
+#include "TargetAppSettings.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ QEV_HUB_EXPORT(FindQevApp) {
 QEV_HUB_EXPORT(GetQevAppIndex) {
     return guardedExport(-1.0f, [&] {
         TextString id;
-        if (!readTextFile(hubFile(kAppIdFile), id))
+        if (!readTextFile(hubApplicationFile(), id))
             return -1.0f;
         return static_cast<float>(findAppById(moduleState().appTable, id));
     });
@@ -59,7 +60,7 @@ QEV_HUB_EXPORT(SetQevAppIndex) {
     return guardedExport(0.0f, [&] {
         const QevAppInfo* app = appAt(number);
         // The empty text leaves the file empty: no application.
-        writeTextFile(hubFile(kAppIdFile), app ? app->id : TextString());
+        writeTextFile(hubApplicationFile(), app ? app->id : TextString());
         return 0.0f;
     });
 }

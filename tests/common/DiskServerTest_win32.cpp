@@ -25,22 +25,6 @@ void makeTree(const std::string& root, const std::vector<std::string>& entries) 
     }
 }
 
-// The sub-folder names of a folder in the order the listing gives them.
-std::vector<std::string> listedFolders(const std::string& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA data;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &data);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        const std::string name = data.cFileName;
-        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != "." && name != "..")
-            names.push_back(name);
-    } while (FindNextFileA(search, &data));
-    FindClose(search);
-    return names;
-}
-
 std::vector<std::string> listedMatches(const std::string& folder, const std::string& pattern) {
     std::vector<std::string> paths;
     WIN32_FIND_DATAA data;

@@ -88,6 +88,14 @@ TEST_F(Launch, ShellRefusalIsReportedAsFalse) {
     EXPECT_FALSE(launchFile((kTools + "missing.exe").c_str(), TextString()));
 }
 
+TEST_F(Launch, ProgramMissingFromItsFolderIsNotSearchedForElsewhere) {
+    // "cmd.exe" lies on the system's search path, not in the tools folder:
+    // a command from the shared tree must not reach it by its bare name.
+    const std::string ran = kTools + "ran.txt";
+    EXPECT_FALSE(launchFile((kTools + "cmd.exe").c_str(), ("/c echo x> \"" + ran + "\"").c_str()));
+    EXPECT_FALSE(waitForFile(ran, 3000));
+}
+
 TEST(DeleteFiles, PatternEmptiesAFolderSilently) {
     const std::string folder = "C:\\qev-delete-test";
     removeTree(folder);

@@ -28,11 +28,6 @@ int32_t int32At(const GuardedBuffer& buffer, int offset) {
     return static_cast<int32_t>(bits);
 }
 
-bool isDirectory(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 bool isRegularFile(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -41,17 +36,9 @@ bool isRegularFile(const std::string& path) {
 // The folders that count, in the order this system lists them.
 std::vector<std::string> listedAppFolders(size_t limit) {
     std::vector<std::string> names;
-    WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA((kApps + "*").c_str(), &entry);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        const std::string name = entry.cFileName;
-        if (name != "." && name != ".." && isDirectory(kApps + name) &&
-            isRegularFile(kApps + name + "\\Qev_Info.txt"))
+    for (const std::string& name : listedFolders(kRoot + "\\QevApps"))
+        if (names.size() < limit && isRegularFile(kApps + name + "\\Qev_Info.txt"))
             names.push_back(name);
-    } while (names.size() < limit && FindNextFileA(search, &entry));
-    FindClose(search);
     return names;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // Folder of the running test executable (where every built program lies),
 // with a trailing backslash.
@@ -36,3 +37,7 @@ SeenDialog dismissDialog(int timeoutMs);
 
 // Parses a stand-in's "key=value" record into one value ("" when missing).
 std::string recordValue(const std::string& record, const std::string& key);
+
+// The sub-folder names of a folder (not "." or "..") in the order the
+// system lists them: tests derive expected orders from this listing.
+std::vector<std::string> listedFolders(const std::string& folder);

@@ -18,16 +18,17 @@ bool launch(const char* verb, const TextString& path, const TextString& paramete
         return false;
 
     const int split = path.findLastOf("/\\");
-    const TextString file = split < 0 ? path : path.substring(split + 1, -1);
     const TextString folder = split < 0 ? TextString() : path.substring(0, split);
-    // The program is passed as the file to run, never through a command line
-    // that would split it at blanks. No error box: these routines never show
-    // a message, they report.
+    // The program is passed whole as the file to run: never through a
+    // command line that would split it at blanks, and never as a bare name
+    // that the shell would go on to look for along the search path when the
+    // folder lacks it. The folder is the working folder. No error box: these
+    // routines never show a message, they report.
     SHELLEXECUTEINFOA request = {};
     request.cbSize = sizeof request;
     request.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
     request.lpVerb = verb;
-    request.lpFile = file.text();
+    request.lpFile = path.text();
     request.lpParameters = parameters.text();
     request.lpDirectory = folder.isEmpty() ? nullptr : folder.text();
     request.nShow = showMode;
