@@ -1,6 +1,7 @@
 #include "ConfigFile.h"
 
 #include "AtomicFile.h"
+#include "DiskServer.h"
 #include "FileOpen.h"
 
 #include <climits>
@@ -159,10 +160,11 @@ bool writeConfigValue(const TextString& path, const TextString& key, const TextS
         *found = false;
     if (path.isEmpty() || holdsLineBreak(key) || holdsLineBreak(value))
         return false;
-    // A file that cannot be read counts as empty, as a missing one does.
+    // Only a missing file counts as empty: one that exists but cannot be read
+    // (held by another writer) would otherwise be replaced by a single line.
     std::string old;
-    if (!readWholeFile(path, old))
-        old.clear();
+    if (!readWholeFile(path, old) && MVDiskServer::fileExists(path))
+        return false;
     const std::string content = rewriteConfigContent(old.data(), old.size(), key, value, found);
     AtomicFileWriter writer(path);
     if (!writer.write(content.data(), content.size()))

@@ -20,6 +20,7 @@ TextString readConfigValue(const TextString& path, const TextString& key, bool* 
 // that key; found (may be null) tells whether one was dropped. The file is
 // replaced only when the new content was written whole. A key or value
 // holding CR or LF is refused (false, file untouched): it would add a line.
+// So is an existing file that cannot be read; only a missing one is empty.
 bool writeConfigValue(const TextString& path, const TextString& key, const TextString& value,
                       bool* found);
 
