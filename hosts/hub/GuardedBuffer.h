@@ -2,6 +2,7 @@
 // sides, so a test sees any write outside the size that was passed.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -39,6 +40,31 @@ public:
                 return false;
         return true;
     }
+    // A little-endian 32-bit number at a byte offset of the usable part, as
+    // the library reads and writes Ardune's numbers.
+    int32_t int32At(int offset) const {
+        uint32_t bits = 0;
+        for (int i = 3; i >= 0; --i)
+            bits = (bits << 8) | at(offset + i);
+        return static_cast<int32_t>(bits);
+    }
+    float floatAt(int offset) const {
+        const int32_t bits = int32At(offset);
+        float value;
+        memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+    void putInt32(int offset, int32_t value) {
+        for (int i = 0; i < 4; ++i)
+            data()[offset + i] =
+                static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF);
+    }
+    void putFloat(int offset, float value) {
+        int32_t bits;
+        memcpy(&bits, &value, sizeof bits);
+        putInt32(offset, bits);
+    }
+
     // The text up to the first NUL inside the usable part (all of it if none).
     std::string text() const {
         const char* p = reinterpret_cast<const char*>(bytes_.data() + kGuard);

@@ -25,32 +25,17 @@ const std::string kProjects = kRoot + "\\QevProjects\\";
 const std::string kDefault = kProjects + "Default\\";
 constexpr int kTextSize = 256; // what Ardune passes for a text
 
-int32_t int32In(const GuardedBuffer& buffer) {
-    uint32_t bits = 0;
-    for (int i = 3; i >= 0; --i)
-        bits = (bits << 8) | buffer.at(i);
-    return static_cast<int32_t>(bits);
-}
-
-float floatIn(const GuardedBuffer& buffer) {
-    const int32_t bits = int32In(buffer);
-    float value;
-    memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 // A number as Ardune hands it over: four bytes in a buffer of that size.
 GuardedBuffer intBuffer(int32_t value) {
     GuardedBuffer buffer(4);
-    for (int i = 0; i < 4; ++i)
-        buffer.data()[i] = static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF);
+    buffer.putInt32(0, value);
     return buffer;
 }
 
 GuardedBuffer floatBuffer(float value) {
-    int32_t bits;
-    memcpy(&bits, &value, sizeof bits);
-    return intBuffer(bits);
+    GuardedBuffer buffer(4);
+    buffer.putFloat(0, value);
+    return buffer;
 }
 
 class SettingsExports : public ::testing::Test {
@@ -94,16 +79,16 @@ TEST_F(SettingsExports, TypedValuesRoundTripWithExactBytes) {
 
     GuardedBuffer flag(4), level(4), scale(4), name(kTextSize);
     EXPECT_EQ(read("ReadConfigPrefAsBool", "flag", &flag), 1.0f);
-    EXPECT_EQ(int32In(flag), 1);
+    EXPECT_EQ(flag.int32At(0), 1);
     EXPECT_EQ(read("ReadConfigPrefAsInt", "level", &level), 1.0f);
-    EXPECT_EQ(int32In(level), -3);
+    EXPECT_EQ(level.int32At(0), -3);
     EXPECT_EQ(read("ReadConfigPrefAsFloat", "scale", &scale), 1.0f);
-    EXPECT_EQ(floatIn(scale), 0.5f);
+    EXPECT_EQ(scale.floatAt(0), 0.5f);
     EXPECT_EQ(read("ReadConfigPrefAsString", "name", &name), 1.0f);
     EXPECT_EQ(name.text(), "C:\\My Files\\a b.txt");
     EXPECT_EQ(write("WriteConfigPrefAsBool", "FLAG", &no), 1.0f);
     EXPECT_EQ(read("ReadConfigPrefAsBool", "flag", &flag), 1.0f);
-    EXPECT_EQ(int32In(flag), 0);
+    EXPECT_EQ(flag.int32At(0), 0);
 }
 
 TEST_F(SettingsExports, ReadValuesConvertAsTheirType) {
@@ -123,7 +108,7 @@ TEST_F(SettingsExports, ReadValuesConvertAsTheirType) {
     for (const Case& c : cases) {
         GuardedBuffer value(4);
         EXPECT_EQ(read(c.name, c.key, &value), 1.0f) << c.key;
-        EXPECT_EQ(int32In(value), c.expected) << c.key;
+        EXPECT_EQ(value.int32At(0), c.expected) << c.key;
     }
 }
 
@@ -207,7 +192,7 @@ TEST_F(SettingsExports, BlanksAroundAKeyAddressOneLine) {
     EXPECT_EQ(readBytes(file), "K = 99\nOTHER = 1\r\n");
     GuardedBuffer value(4);
     EXPECT_EQ(read("ReadConfigPrefAsInt", "\tk ", &value), 1.0f);
-    EXPECT_EQ(int32In(value), 99);
+    EXPECT_EQ(value.int32At(0), 99);
 }
 
 TEST_F(SettingsExports, OneBufferForKeyAndValue) {

@@ -13,25 +13,6 @@
 
 namespace {
 
-int32_t int32In(const GuardedBuffer& buffer, int offset = 0) {
-    uint32_t bits = 0;
-    for (int i = 3; i >= 0; --i)
-        bits = (bits << 8) | buffer.at(offset + i);
-    return static_cast<int32_t>(bits);
-}
-
-float floatIn(const GuardedBuffer& buffer, int offset = 0) {
-    const int32_t bits = int32In(buffer, offset);
-    float value;
-    memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-void putInt32(char* at, int32_t value) {
-    for (int i = 0; i < 4; ++i)
-        at[i] = static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF);
-}
-
 TEST(SettingsPrefs, KeysAreTrimmedAndOnlyPlainKeysMayBeWritten) {
     struct Case {
         const char* buffer;
@@ -91,9 +72,9 @@ TEST(SettingsPrefs, ReadValuesConvertAsTheirType) {
         if (!c.stored) {
             EXPECT_TRUE(buffer.untouched()) << c.value;
         } else if (c.type == PrefType::Float) {
-            EXPECT_EQ(floatIn(buffer), c.asFloat) << c.value;
+            EXPECT_EQ(buffer.floatAt(0), c.asFloat) << c.value;
         } else {
-            EXPECT_EQ(int32In(buffer), c.asInt) << c.value;
+            EXPECT_EQ(buffer.int32At(0), c.asInt) << c.value;
         }
     }
 }
@@ -134,7 +115,7 @@ TEST(SettingsPrefs, WrittenValuesAreFormattedAsTheirType) {
         {PrefType::Float, static_cast<int32_t>(0xC0490FDB), "-3.141593"}, // -pi
     };
     for (const Case& c : cases) {
-        putInt32(at, c.bits);
+        buffer.putInt32(1, c.bits);
         TextString value;
         ASSERT_TRUE(prefValueText(c.type, at, 4, value)) << c.text;
         EXPECT_STREQ(value.text(), c.text);
@@ -155,7 +136,7 @@ class SettingsPrefFile : public ::testing::Test {
     }
     float writeInt(const char* key, int32_t number) {
         GuardedBuffer k(64, key), v(4);
-        putInt32(v.data(), number);
+        v.putInt32(0, number);
         return writePref(PrefType::Int, path.c_str(), k.data(), k.size(), v.data(), v.size());
     }
 };
@@ -184,7 +165,7 @@ TEST_F(SettingsPrefFile, BlanksAroundAKeyAddressTheSameLine) {
     EXPECT_EQ(readBytes(path), "K = 99\n");
     GuardedBuffer key(8, "  k  "), value(4);
     EXPECT_EQ(readPref(PrefType::Int, path.c_str(), key.data(), key.size(), value.data(), 4), 1.0f);
-    EXPECT_EQ(int32In(value), 99);
+    EXPECT_EQ(value.int32At(0), 99);
 }
 
 TEST_F(SettingsPrefFile, ReadLeavesBuffer2AloneUnlessAValueIsFound) {
