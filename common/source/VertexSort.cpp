@@ -51,7 +51,8 @@ void mergeRuns(const SortRecord* a, const SortRecord* aEnd, const SortRecord* b,
     }
     while (a < aEnd && b < bEnd) {
         const bool takeRight = less(*b, *a);
-        *out++ = takeRight ? *b : *a;
+        const SortRecord* taken = takeRight ? b : a;
+        *out++ = *taken;
         b += takeRight;
         a += !takeRight;
     }
