@@ -69,64 +69,56 @@ void report(benchmark::State& state, int64_t vertices, int64_t peakBytes) {
     state.counters["peakB/vertex"] = double(peakBytes) / double(vertices);
 }
 
-void BM_TolerantSort(benchmark::State& state) {
+// Runs work(points) as the timed body and reports its peak heap.
+template <class Work> void measure(benchmark::State& state, Work work) {
     const MVArray<MVVec3>& points = mesh(state.range(0), state.range(1) != 0);
     int64_t peak = 0;
     for (auto _ : state) {
         PeakMeter meter;
+        work(points);
+        peak = meter.bytes();
+    }
+    report(state, points.size(), peak);
+}
+
+void BM_TolerantSort(benchmark::State& state) {
+    measure(state, [](const MVArray<MVVec3>& points) {
         MVArray<int32_t> indices;
         sortIndicesWithTolerance(indices, points, kTolerance);
         benchmark::DoNotOptimize(indices.data());
-        peak = meter.bytes();
-    }
-    report(state, points.size(), peak);
+    });
 }
 
 void BM_SpatialSort(benchmark::State& state) {
-    const MVArray<MVVec3>& points = mesh(state.range(0), state.range(1) != 0);
     static_assert(sizeof(aiVector3D) == sizeof(MVVec3), "both are three floats");
-    const auto* positions = reinterpret_cast<const aiVector3D*>(points.data());
-    int64_t peak = 0;
-    for (auto _ : state) {
-        PeakMeter meter;
+    measure(state, [](const MVArray<MVVec3>& points) {
         Assimp::SpatialSort sort;
-        sort.Fill(positions, static_cast<unsigned>(points.size()), sizeof(aiVector3D), true);
+        sort.Fill(reinterpret_cast<const aiVector3D*>(points.data()),
+                  static_cast<unsigned>(points.size()), sizeof(aiVector3D), true);
         benchmark::DoNotOptimize(&sort);
-        peak = meter.bytes();
-    }
-    report(state, points.size(), peak);
+    });
 }
 
 void BM_MeshoptRemap(benchmark::State& state) {
-    const MVArray<MVVec3>& points = mesh(state.range(0), state.range(1) != 0);
-    const size_t n = static_cast<size_t>(points.size());
-    int64_t peak = 0;
-    for (auto _ : state) {
-        PeakMeter meter;
+    measure(state, [](const MVArray<MVVec3>& points) {
+        const size_t n = static_cast<size_t>(points.size());
         std::vector<unsigned int> remap(n);
         benchmark::DoNotOptimize(meshopt_generateVertexRemap(remap.data(), nullptr, n,
                                                              points.data(), n, sizeof(MVVec3)));
-        peak = meter.bytes();
-    }
-    report(state, points.size(), peak);
+    });
 }
 
 // What the comparison alone would give std::sort; fine here only because
 // the tolerance is not negative (std::sort needs an ordering).
 void BM_LiteralStdSort(benchmark::State& state) {
-    const MVArray<MVVec3>& points = mesh(state.range(0), state.range(1) != 0);
-    int64_t peak = 0;
-    for (auto _ : state) {
-        PeakMeter meter;
+    measure(state, [](const MVArray<MVVec3>& points) {
         MVArray<int32_t> indices;
         indices.resizeForOverwrite(points.size());
         std::iota(indices.data(), indices.dataEnd(), 0);
         std::sort(indices.data(), indices.dataEnd(),
                   VertexToleranceLess{points.data(), kTolerance});
         benchmark::DoNotOptimize(indices.data());
-        peak = meter.bytes();
-    }
-    report(state, points.size(), peak);
+    });
 }
 
 // {vertices, shuffled}; the same input stays cached between benchmarks of

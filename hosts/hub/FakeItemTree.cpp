@@ -52,19 +52,18 @@ struct FakeItemTree::Access {
          ...);
     }
 
-    static Item* byHandle(HubValue handle, const char* what) {
+    // Counts the call; a value that named no item of the kind is a misuse.
+    static Item* counted(Item* item, HubValue value, const char* what) {
         ++tree().calls_;
-        Item* item = tree().fromHandle(handle);
-        if (!item)
-            tree().misuses_.push_back(std::string(what) + " given " + std::to_string(handle));
-        return item;
-    }
-    static Item* byItem(HubValue value, const char* what) {
-        ++tree().calls_;
-        Item* item = tree().find(value);
         if (!item)
             tree().misuses_.push_back(std::string(what) + " given " + std::to_string(value));
         return item;
+    }
+    static Item* byHandle(HubValue handle, const char* what) {
+        return counted(tree().fromHandle(handle), handle, what);
+    }
+    static Item* byItem(HubValue value, const char* what) {
+        return counted(tree().find(value), value, what);
     }
     static bool isItemOrNone(HubValue value, const char* what) {
         if (value == 0 || tree().find(value))
