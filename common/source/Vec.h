@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+struct MVUV;
+
 struct MVVec3 {
     float c[3] = {0.0f, 0.0f, 0.0f};
 
@@ -47,6 +49,12 @@ struct MVVec3 {
     }
     float length() const { return std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]); }
 
+    // Geometry utilities (Geometry.cpp).
+    static MVVec3 fromUV(const MVUV& uv);
+    float normalize();
+    bool projectOntoPlane(const MVVec3& normal);
+    void anyPerpendicular(MVVec3& out) const;
+
     static const MVVec3 zero, unitX, unitY, unitZ;
 };
 
@@ -67,6 +75,11 @@ struct MVUV {
     float v() const { return c[1]; }
     // Exact: a NaN never equals.
     bool operator==(const MVUV& o) const { return c[0] == o.c[0] && c[1] == o.c[1]; }
+
+    // Geometry utilities (Geometry.cpp).
+    float normalize();
+    void setLength(float length);
+    void snapToIntegers(float tolerance);
 
     static const MVUV zero;
 };
