@@ -25,14 +25,14 @@ bool cornersNameVertices(const XMaxMesh& mesh) {
 // Edges visited by the walk over the corners of one vertex, from its highest
 // corner down: the next corner's vertex before the previous corner's at each
 // corner. Each non-degenerate corner gets its even code while its own vertex
-// is walked and its odd code while the other end is.
-void numberEdgesOfCorners(XMaxMesh& mesh) {
+// is walked and its odd code while the other end is. link is scratch of one
+// entry per corner; the caller may reuse its storage afterwards.
+void numberEdgesOfCorners(XMaxMesh& mesh, MVArray<int32_t>& link) {
     const int corners = 3 * mesh.triangleCount();
     const int vertexCount = mesh.vertices.size();
     const int32_t* vertexOf = mesh.cornerVertices.data();
 
     MVArray<int32_t> head(vertexCount, -1);
-    MVArray<int32_t> link;
     link.resizeForOverwrite(corners);
     int32_t* headOf = head.data();
     int32_t* below = link.data();
@@ -192,8 +192,10 @@ void writeFaces(const XMaxMesh& mesh, const MVBoolArray& marked, MVQevMesh& targ
 } // namespace
 
 MVArray<int32_t>& numberEdges(XMaxMesh& mesh) {
-    if (mesh.cornerEdgeCodes.isEmpty() && cornersNameVertices(mesh))
-        numberEdgesOfCorners(mesh);
+    if (mesh.cornerEdgeCodes.isEmpty() && cornersNameVertices(mesh)) {
+        MVArray<int32_t> link;
+        numberEdgesOfCorners(mesh, link);
+    }
     return mesh.cornerEdgeCodes;
 }
 
@@ -201,13 +203,20 @@ EdgeCornerTable& buildEdgeCornerTable(XMaxMesh& mesh) {
     EdgeCornerTable& table = mesh.edgeCorners;
     if (table.isBuilt())
         return table;
-    const MVArray<int32_t>& codes = numberEdges(mesh);
+    // The corner chains of the numbering take as much storage as the table's
+    // corners: it is handed on rather than released and faulted in again.
+    MVArray<int32_t> scratch;
+    if (mesh.cornerEdgeCodes.isEmpty() && cornersNameVertices(mesh))
+        numberEdgesOfCorners(mesh, scratch);
+    const MVArray<int32_t>& codes = mesh.cornerEdgeCodes;
     const int corners = codes.size();
     const int32_t* code = codes.data();
     int withEdge = 0;
     for (int j = 0; j < corners; ++j)
         withEdge += code[j] >= 0;
-    table.init(mesh.edgeCount, withEdge, 0);
+    table.init(mesh.edgeCount, 0, 0);
+    table.corners.swap(scratch);
+    table.corners.resizeForOverwrite(withEdge);
     // A counting sort of the corners by edge; degenerate corners stay out.
     int32_t* offset = table.offsets.data();
     for (int j = 0; j < corners; ++j)
@@ -239,7 +248,6 @@ bool convertToQevMesh(XMaxMesh& mesh, MVQevMesh& target) {
     // never indexed with this mesh's corners.
     if (mesh.cornerEdgeCodes.size() != 3 * mesh.triangleCount())
         mesh.clearEdges();
-    numberEdges(mesh);
     buildEdgeCornerTable(mesh);
     writeFaces(mesh, markQuadDiagonals(mesh), target);
     return true;
