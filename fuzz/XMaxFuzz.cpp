@@ -40,8 +40,8 @@ void checkFaces(const XMaxMesh& in, const MVQevMesh& mesh) {
             check(id >= -1 && id < mesh.uvTable.size(), "UV id inside the table");
             check((id == -1) == (mesh.faceIndices.at(s) == -1), "UV id exactly where a vertex is");
         }
-    check(mesh.polygroups.isEmpty() == in.triangleGroups.isEmpty(),
-          "groups when the file has them");
+    check(mesh.polygroups.size() == (in.triangleGroups.isEmpty() ? 0 : mesh.faceCount()),
+          "one group per face when the file has groups");
 }
 
 } // namespace
