@@ -288,7 +288,8 @@ Face canonical(Face f) {
 // A closed w x h torus of quads in which some quads are two visible
 // triangles already (faces of their own); every quad is split on a random
 // diagonal hidden on one or both sides; triangles are shuffled and rotated;
-// every face gets a random group shared by its triangles.
+// every triangle gets a random group, and a quad expects the group of the
+// triangle that comes first.
 struct SplitTorus {
     std::vector<Face> faces;
     std::vector<uint16_t> faceGroups;
@@ -302,6 +303,7 @@ struct SplitTorus {
             std::array<std::array<int32_t, 2>, 3> corner;
             std::array<bool, 3> visible;
             uint16_t group;
+            size_t face;
         };
         std::vector<Tri> tris;
         int32_t uv = 0;
@@ -311,17 +313,21 @@ struct SplitTorus {
                 for (int v : {vertexAt(x, y), vertexAt(x + 1, y), vertexAt(x + 1, y + 1),
                               vertexAt(x, y + 1)})
                     q.push_back({v, uv++});
-                const uint16_t group = static_cast<uint16_t>(rng() % 5);
                 const int d = int(rng() % 2); // diagonal from corner d to d + 2
-                Tri a{{q[d], q[d + 1], q[(d + 2) % 4]}, {true, true, false}, group};
-                Tri b{{q[d], q[(d + 2) % 4], q[(d + 3) % 4]}, {false, true, true}, group};
+                Tri a{{q[d], q[d + 1], q[(d + 2) % 4]},
+                      {true, true, false},
+                      uint16_t(rng() % 5),
+                      faces.size()};
+                Tri b{{q[d], q[(d + 2) % 4], q[(d + 3) % 4]},
+                      {false, true, true},
+                      uint16_t(rng() % 5),
+                      faces.size()};
                 if (rng() % 8 == 0) {
                     // Two real triangles: all edges visible.
                     a.visible = b.visible = {true, true, true};
                     faces.push_back({a.corner.begin(), a.corner.end()});
+                    b.face = faces.size();
                     faces.push_back({b.corner.begin(), b.corner.end()});
-                    faceGroups.push_back(group);
-                    faceGroups.push_back(group);
                 } else {
                     const int hidden = int(rng() % 3); // 0: both sides, 1: a only, 2: b only
                     if (hidden == 1)
@@ -329,12 +335,18 @@ struct SplitTorus {
                     if (hidden == 2)
                         a.visible[2] = true;
                     faces.push_back(q);
-                    faceGroups.push_back(group);
                 }
                 tris.push_back(a);
                 tris.push_back(b);
             }
         std::shuffle(tris.begin(), tris.end(), rng);
+        std::vector<bool> written(faces.size(), false);
+        faceGroups.assign(faces.size(), 0);
+        for (const Tri& t : tris)
+            if (!written[t.face]) {
+                written[t.face] = true;
+                faceGroups[t.face] = t.group;
+            }
         for (Tri& t : tris) {
             const int r = int(rng() % 3);
             std::rotate(t.corner.begin(), t.corner.begin() + r, t.corner.end());

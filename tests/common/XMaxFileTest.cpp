@@ -1,5 +1,6 @@
 #include "io/XMaxFile.h"
 #include "TestFiles.h"
+#include "scene/TriToQuad.h"
 
 #include <gtest/gtest.h>
 
@@ -209,6 +210,30 @@ TEST_F(XMaxFileTest, ClearKeepsTheDisplacementAmountAndDropsTheEdges) {
     EXPECT_EQ(mesh.edgeCorners.offsets.size(), 1);
     EXPECT_EQ(mesh.edgeCorners.offsets.at(0), 0);
     EXPECT_TRUE(mesh.edgeCorners.corners.isEmpty());
+}
+
+TEST_F(XMaxFileTest, NewReadDiscardsTheEdgesOfTheLastConversion) {
+    const std::string quad = XMaxBytes()
+                                 .vertices({0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0})
+                                 .ints(2, {0, 1, 2, 2, 1, 3})
+                                 .visibility({1, 0, 1, 0, 1, 1})
+                                 .bytes;
+    XMaxMesh mesh;
+    MVQevMesh out;
+    ASSERT_TRUE(read(quad, mesh));
+    ASSERT_TRUE(convertToQevMesh(mesh, out));
+    EXPECT_EQ(out.faceCount(), 1);
+    EXPECT_EQ(mesh.cornerEdgeCodes.size(), 6);
+    EXPECT_TRUE(mesh.edgeCorners.isBuilt());
+    // The next object: one triangle whose codes must not come from the quad.
+    ASSERT_TRUE(
+        read(XMaxBytes().vertices({0, 0, 0, 1, 0, 0, 0, 1, 0}).ints(2, {2, 1, 0}).bytes, mesh));
+    EXPECT_EQ(mesh.edgeCount, 0);
+    EXPECT_TRUE(mesh.cornerEdgeCodes.isEmpty());
+    EXPECT_FALSE(mesh.edgeCorners.isBuilt());
+    ASSERT_TRUE(convertToQevMesh(mesh, out));
+    EXPECT_EQ(out.faceCount(), 1);
+    EXPECT_EQ(out.faceIndices.at(0), 2);
 }
 
 // Records that cannot be read in full fail the file; what came before stays.
