@@ -147,100 +147,102 @@ void BM_ReadAndConvert(benchmark::State& state) {
     report(state, file.quads, meter.perFace(file.quads));
 }
 
-// The conversion alone, the edge data made afresh each time.
-void BM_Convert(benchmark::State& state) {
-    const ScratchFile file(state.range(0));
+// The generated file, read once for the benchmarks of single steps.
+struct ReadFile {
+    ScratchFile file;
     XMaxMesh mesh;
-    readXMax(mesh, file.path.c_str());
+    explicit ReadFile(int64_t quads) : file(quads) { readXMax(mesh, file.path.c_str()); }
+};
+
+// Runs prepare, then step under a fresh heap meter, once per iteration;
+// reports the step's peak heap per quad.
+template <class Prepare, class Step>
+void timeStep(benchmark::State& state, int64_t quads, Prepare prepare, Step step) {
     double peak = 0;
     for (auto _ : state) {
-        mesh.clearEdges();
+        prepare();
         PeakMeter meter;
-        MVQevMesh out;
-        convertToQevMesh(mesh, out);
-        peak = meter.perFace(file.quads);
+        step();
+        peak = meter.perFace(quads);
     }
-    report(state, file.quads, peak);
+    report(state, quads, peak);
+}
+
+// The conversion alone, the edge data made afresh each time.
+void BM_Convert(benchmark::State& state) {
+    ReadFile in(state.range(0));
+    timeStep(
+        state, in.file.quads, [&] { in.mesh.clearEdges(); },
+        [&] {
+            MVQevMesh out;
+            convertToQevMesh(in.mesh, out);
+        });
 }
 
 // --- edge pairing --------------------------------------------------------------
 
+// The edge numbering and the edge-corner table.
 void BM_EdgePairing(benchmark::State& state) {
-    const ScratchFile file(state.range(0));
-    XMaxMesh mesh;
-    readXMax(mesh, file.path.c_str());
-    double peak = 0;
-    for (auto _ : state) {
-        mesh.clearEdges();
-        PeakMeter meter;
-        numberEdges(mesh);
-        benchmark::DoNotOptimize(buildEdgeCornerTable(mesh).corners.data());
-        peak = meter.perFace(file.quads);
-    }
-    report(state, file.quads, peak);
+    ReadFile in(state.range(0));
+    timeStep(
+        state, in.file.quads, [&] { in.mesh.clearEdges(); },
+        [&] { benchmark::DoNotOptimize(buildEdgeCornerTable(in.mesh).corners.data()); });
 }
 
 // The same codes and table through a hash map of vertex pairs.
 void BM_HashMapPairing(benchmark::State& state) {
-    const ScratchFile file(state.range(0));
-    XMaxMesh mesh;
-    readXMax(mesh, file.path.c_str());
-    const int n = mesh.cornerVertices.size();
-    const int32_t* vertexOf = mesh.cornerVertices.data();
-    double peak = 0;
-    for (auto _ : state) {
-        PeakMeter meter;
-        std::unordered_map<uint64_t, int32_t> ids;
-        ids.reserve(size_t(n));
-        std::vector<int32_t> code(size_t(n), -1);
-        for (int c = 0; c < n; ++c) {
-            const int32_t a = vertexOf[c], b = vertexOf[c % 3 == 2 ? c - 2 : c + 1];
-            if (a == b)
-                continue;
-            const uint64_t key =
-                a < b ? (uint64_t(a) << 32 | uint32_t(b)) : (uint64_t(b) << 32 | uint32_t(a));
-            const auto found = ids.emplace(key, int32_t(ids.size())).first;
-            code[c] = 2 * found->second + (a > b);
-        }
-        const int edges = int(ids.size());
-        std::vector<int32_t> offsets(size_t(edges) + 1, 0);
-        std::vector<int32_t> corners(static_cast<size_t>(n));
-        for (int c = 0; c < n; ++c)
-            if (code[c] >= 0)
-                ++offsets[size_t(code[c] >> 1) + 1];
-        for (int e = 0, running = 0; e < edges; ++e) {
-            const int32_t count = offsets[e + 1];
-            offsets[e + 1] = running;
-            running += count;
-        }
-        for (int c = 0; c < n; ++c)
-            if (code[c] >= 0)
-                corners[size_t(offsets[size_t(code[c] >> 1) + 1]++)] = c;
-        benchmark::DoNotOptimize(corners.data());
-        peak = meter.perFace(file.quads);
-    }
-    report(state, file.quads, peak);
+    ReadFile in(state.range(0));
+    const int n = in.mesh.cornerVertices.size();
+    const int32_t* vertexOf = in.mesh.cornerVertices.data();
+    timeStep(
+        state, in.file.quads, [] {},
+        [&] {
+            std::unordered_map<uint64_t, int32_t> ids;
+            ids.reserve(size_t(n));
+            std::vector<int32_t> code(size_t(n), -1);
+            for (int c = 0; c < n; ++c) {
+                const int32_t a = vertexOf[c], b = vertexOf[c % 3 == 2 ? c - 2 : c + 1];
+                if (a == b)
+                    continue;
+                const uint64_t key =
+                    a < b ? (uint64_t(a) << 32 | uint32_t(b)) : (uint64_t(b) << 32 | uint32_t(a));
+                const auto found = ids.emplace(key, int32_t(ids.size())).first;
+                code[c] = 2 * found->second + (a > b);
+            }
+            const int edges = int(ids.size());
+            std::vector<int32_t> offsets(size_t(edges) + 1, 0);
+            std::vector<int32_t> corners(static_cast<size_t>(n));
+            for (int c = 0; c < n; ++c)
+                if (code[c] >= 0)
+                    ++offsets[size_t(code[c] >> 1) + 1];
+            for (int e = 0, running = 0; e < edges; ++e) {
+                const int32_t count = offsets[e + 1];
+                offsets[e + 1] = running;
+                running += count;
+            }
+            for (int c = 0; c < n; ++c)
+                if (code[c] >= 0)
+                    corners[size_t(offsets[size_t(code[c] >> 1) + 1]++)] = c;
+            benchmark::DoNotOptimize(corners.data());
+        });
 }
 
 // meshoptimizer's adjacency: per triangle corner the opposite vertex across
 // its edge, found through a hash of position-welded edges.
 void BM_MeshoptAdjacency(benchmark::State& state) {
-    const ScratchFile file(state.range(0));
-    XMaxMesh mesh;
-    readXMax(mesh, file.path.c_str());
-    const size_t n = size_t(mesh.cornerVertices.size());
-    const unsigned int* indices = reinterpret_cast<const unsigned int*>(mesh.cornerVertices.data());
-    double peak = 0;
-    for (auto _ : state) {
-        PeakMeter meter;
-        std::vector<unsigned int> adjacency(2 * n);
-        meshopt_generateAdjacencyIndexBuffer(adjacency.data(), indices, n,
-                                             &mesh.vertices.data()->c[0],
-                                             size_t(mesh.vertices.size()), sizeof(MVVec3));
-        benchmark::DoNotOptimize(adjacency.data());
-        peak = meter.perFace(file.quads);
-    }
-    report(state, file.quads, peak);
+    ReadFile in(state.range(0));
+    const size_t n = size_t(in.mesh.cornerVertices.size());
+    const unsigned int* indices =
+        reinterpret_cast<const unsigned int*>(in.mesh.cornerVertices.data());
+    timeStep(
+        state, in.file.quads, [] {},
+        [&] {
+            std::vector<unsigned int> adjacency(2 * n);
+            meshopt_generateAdjacencyIndexBuffer(adjacency.data(), indices, n,
+                                                 &in.mesh.vertices.data()->c[0],
+                                                 size_t(in.mesh.vertices.size()), sizeof(MVVec3));
+            benchmark::DoNotOptimize(adjacency.data());
+        });
 }
 
 } // namespace

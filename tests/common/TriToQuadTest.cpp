@@ -44,16 +44,31 @@ MVQevMesh converted(XMaxMesh& mesh) {
     return out;
 }
 
+// A mesh of vertexCount vertices and the given corners and visibility, and
+// the face slots it converts to.
+struct FacesCase {
+    const char* what;
+    int vertexCount;
+    std::initializer_list<int32_t> corners;
+    std::initializer_list<int> visible;
+    std::vector<int32_t> faces;
+};
+
+// Converts the case's mesh and checks its faces; the mesh stays for more
+// checks.
+void expectFaces(const FacesCase& c, XMaxMesh& mesh) {
+    makeMesh(mesh, c.vertexCount, c.corners, c.visible);
+    const MVQevMesh out = converted(mesh);
+    EXPECT_EQ(items(out.faceIndices), c.faces) << c.what;
+    EXPECT_EQ(out.vertices.size(), c.vertexCount) << c.what;
+    EXPECT_TRUE(out.cornerUVs.isEmpty()) << c.what;
+    EXPECT_TRUE(out.polygroups.isEmpty()) << c.what;
+}
+
 // Faces from the cases of the conversion: triangles are pairs of a quad when
 // they share an invisible edge and nothing else is in the way.
 TEST(ConvertToQevMesh, PairsTrianglesAcrossHiddenDiagonals) {
-    const struct {
-        const char* what;
-        int vertexCount;
-        std::initializer_list<int32_t> corners;
-        std::initializer_list<int> visible;
-        std::vector<int32_t> faces;
-    } cases[] = {
+    const FacesCase cases[] = {
         {"diagonal 1-2 hidden on both sides",
          4,
          {0, 1, 2, 2, 1, 3},
@@ -113,14 +128,9 @@ TEST(ConvertToQevMesh, PairsTrianglesAcrossHiddenDiagonals) {
          {1, 0, 1, 1, 1, 1, 1, 1, 1},
          {0, 1, 3, 2, 3, 0, 4, -1}},
     };
-    for (const auto& c : cases) {
+    for (const FacesCase& c : cases) {
         XMaxMesh mesh;
-        makeMesh(mesh, c.vertexCount, c.corners, c.visible);
-        const MVQevMesh out = converted(mesh);
-        EXPECT_EQ(items(out.faceIndices), c.faces) << c.what;
-        EXPECT_EQ(out.vertices.size(), c.vertexCount) << c.what;
-        EXPECT_TRUE(out.cornerUVs.isEmpty()) << c.what;
-        EXPECT_TRUE(out.polygroups.isEmpty()) << c.what;
+        expectFaces(c, mesh);
     }
 }
 
@@ -192,13 +202,7 @@ TEST(ConvertToQevMesh, SecondConversionGivesTheSameMesh) {
 // Degenerate corners (both ends on one vertex) have no edge: they never
 // join a table, a mark or a face.
 TEST(ConvertToQevMesh, DegenerateCornersHaveNoEdge) {
-    const struct {
-        const char* what;
-        int vertexCount;
-        std::initializer_list<int32_t> corners;
-        std::initializer_list<int> visible;
-        std::vector<int32_t> faces;
-    } cases[] = {
+    const FacesCase cases[] = {
         {"a lone degenerate triangle", 1, {0, 0, 0}, {0, 1, 1}, {0, 0, 0, -1}},
         {"a lone degenerate triangle, all hidden", 1, {0, 0, 0}, {0, 0, 0}, {0, 0, 0, -1}},
         // Taken as edge 0, the degenerate corner would pair with the border
@@ -220,10 +224,9 @@ TEST(ConvertToQevMesh, DegenerateCornersHaveNoEdge) {
          {1, 0, 1, 0, 1, 1},
          {0, 1, 2, -1, 2, 1, 1, -1}},
     };
-    for (const auto& c : cases) {
+    for (const FacesCase& c : cases) {
         XMaxMesh mesh;
-        makeMesh(mesh, c.vertexCount, c.corners, c.visible);
-        EXPECT_EQ(items(converted(mesh).faceIndices), c.faces) << c.what;
+        expectFaces(c, mesh);
         const EdgeCornerTable& table = mesh.edgeCorners;
         for (int32_t j : items(table.corners))
             EXPECT_GE(mesh.cornerEdgeCodes.at(j), 0) << c.what;

@@ -1,4 +1,5 @@
 #include "io/XMaxFile.h"
+#include "QevBytes.h"
 #include "TestFiles.h"
 #include "scene/TriToQuad.h"
 
@@ -10,63 +11,37 @@
 
 namespace {
 
-// Little-endian ".xmax" records for fixtures.
-struct XMaxBytes {
-    std::string bytes;
-
-    XMaxBytes& i32(int32_t v) { return raw(&v, 4); }
-    XMaxBytes& f32(float v) { return raw(&v, 4); }
-    XMaxBytes& u16(uint16_t v) { return raw(&v, 2); }
-    XMaxBytes& text(const std::string& s) {
-        bytes += s;
+// ".xmax" records for fixtures.
+struct XMaxBytes : QevBytes {
+    // The tag, the count, then each value as it lies in memory.
+    template <class T>
+    XMaxBytes& array(int32_t tag, size_t count, std::initializer_list<T> values) {
+        i32(tag).i32(static_cast<int32_t>(count));
+        for (T v : values)
+            raw(&v, sizeof v);
         return *this;
     }
-    XMaxBytes& zeros(size_t n) {
-        bytes.append(n, '\0');
-        return *this;
+    XMaxBytes& vertices(std::initializer_list<float> xyz) { return array(1, xyz.size() / 3, xyz); }
+    XMaxBytes& ints(int32_t tag, std::initializer_list<int32_t> v) {
+        return array(tag, v.size(), v);
     }
-    XMaxBytes& raw(const void* p, size_t n) {
-        bytes.append(static_cast<const char*>(p), n);
-        return *this;
-    }
-    XMaxBytes& vertices(std::initializer_list<float> xyz) {
-        i32(1).i32(static_cast<int32_t>(xyz.size() / 3));
-        for (float f : xyz)
-            f32(f);
-        return *this;
-    }
-    XMaxBytes& ints(int32_t tag, std::initializer_list<int32_t> values) {
-        i32(tag).i32(static_cast<int32_t>(values.size()));
-        for (int32_t v : values)
-            i32(v);
-        return *this;
-    }
-    XMaxBytes& visibility(std::initializer_list<int> flags) {
-        i32(3).i32(static_cast<int32_t>(flags.size()));
-        for (int b : flags)
-            bytes += static_cast<char>(b);
-        return *this;
-    }
-    XMaxBytes& groups(std::initializer_list<uint16_t> values) {
-        i32(4).i32(static_cast<int32_t>(values.size()));
-        for (uint16_t v : values)
-            u16(v);
-        return *this;
-    }
-    XMaxBytes& uvs(std::initializer_list<float> uv) {
-        i32(6).i32(static_cast<int32_t>(uv.size() / 2));
-        for (float f : uv)
-            f32(f);
-        return *this;
-    }
-    // A text record: n = length + 1, the text, its NUL, zeros to a multiple of 4.
+    XMaxBytes& visibility(std::initializer_list<uint8_t> v) { return array(3, v.size(), v); }
+    XMaxBytes& groups(std::initializer_list<uint16_t> v) { return array(4, v.size(), v); }
+    XMaxBytes& uvs(std::initializer_list<float> uv) { return array(6, uv.size() / 2, uv); }
+    // n = length + 1, the text, its NUL, zeros up to a multiple of 4.
     XMaxBytes& textRecord(const std::string& s) {
         const int32_t n = static_cast<int32_t>(s.size()) + 1;
         i32(n).text(s).zeros(1 + (4 - n % 4) % 4);
         return *this;
     }
+    // A text record with n = 0: no text bytes, no pad.
+    XMaxBytes& emptyText() { return tag(0); }
     XMaxBytes& tag(int32_t t) {
         i32(t);
+        return *this;
+    }
+    XMaxBytes& number(float f) {
+        f32(f);
         return *this;
     }
 };
@@ -161,10 +136,10 @@ TEST_F(XMaxFileTest, EveryRecordReadBackFieldByField) {
                                   .tag(8)
                                   .textRecord("ab")
                                   .tag(9)
-                                  .i32(0)
+                                  .emptyText()
                                   .tag(10)
-                                  .f32(0.5f)
-                                  .i32(0)
+                                  .number(0.5f)
+                                  .emptyText()
                                   .bytes;
     ASSERT_EQ(bytes.size(), 142u);
     XMaxMesh mesh;
@@ -197,7 +172,7 @@ TEST_F(XMaxFileTest, EveryRecordReadBackFieldByField) {
 TEST_F(XMaxFileTest, ClearKeepsTheDisplacementAmountAndDropsTheEdges) {
     XMaxMesh mesh;
     ASSERT_TRUE(
-        read(XMaxBytes().vertices({1, 2, 3}).tag(10).f32(2.5f).textRecord("d").bytes, mesh));
+        read(XMaxBytes().vertices({1, 2, 3}).tag(10).number(2.5f).textRecord("d").bytes, mesh));
     mesh.edgeCount = 3;
     mesh.cornerEdgeCodes.add(0);
     mesh.edgeCorners.init(3, 2, 0);
