@@ -92,11 +92,11 @@ bool readXMax(XMaxMesh& mesh, const TextString& path) {
     if (!file.open(path, "rb"))
         return false;
     for (;;) {
-        int32_t tag = 0;
         // The end of the file, or one to three bytes left over.
-        if (file.remaining() < 4 || !file.read(tag))
+        if (file.remaining() < 4)
             break;
-        if (!readRecord(file, tag, mesh))
+        int32_t tag = 0;
+        if (!file.read(tag) || !readRecord(file, tag, mesh))
             return false;
     }
     file.close();
