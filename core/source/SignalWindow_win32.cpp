@@ -25,10 +25,28 @@ struct SignalWindow {
 
 SignalWindow* signalWindow = nullptr;
 
+// The process is checked before anything else is asked of the window.
+BOOL CALLBACK ownHubWindowEnumProc(HWND window, LPARAM result) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != GetCurrentProcessId())
+        return TRUE;
+    return hubWindowEnumProc(window, result);
+}
+
+// The Ardune that loaded this library; with two instances running, the
+// first "Ardune" window on the desktop may be the other's. The desktop's
+// first one only when this process owns none.
+HWND findOwnHubWindow() {
+    HWND found = nullptr;
+    EnumDesktopWindows(nullptr, ownHubWindowEnumProc, reinterpret_cast<LPARAM>(&found));
+    return found ? found : findHubWindow();
+}
+
 LRESULT CALLBACK signalWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SIGNAL_HUB) {
         // Posted, never sent: this thread never waits for Ardune.
-        if (HWND hub = findHubWindow()) {
+        if (HWND hub = findOwnHubWindow()) {
             PostMessageA(hub, WM_KEYDOWN, kKeyFive, 0);
             PostMessageA(hub, WM_KEYUP, kKeyFive, 0);
         }
