@@ -1,0 +1,30 @@
+// Files replaced whole on Windows itself: a target held by another program
+// keeps what it held.
+#include "SmallFiles.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+TEST(AtomicFileWindows, HeldTargetKeepsItsOldText) {
+    const std::string file = makeScratchFolder("small-held") + "Qev_Application.txt";
+    writeBytes(file, "Maya");
+    // Held by a reader that lets others write, with its bytes locked.
+    HANDLE held =
+        CreateFileA(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(LockFile(held, 0, 0, 4096, 0));
+    EXPECT_FALSE(writeTextFile(file.c_str(), "Photoshop"));
+    UnlockFile(held, 0, 0, 4096, 0);
+    CloseHandle(held);
+    EXPECT_EQ(readBytes(file), "Maya");
+    EXPECT_FALSE(pathExists(file + ".qevtmp"));
+}
+
+} // namespace
