@@ -1,5 +1,6 @@
 // Files replaced whole on Windows itself: a target held by another program
-// keeps what it held.
+// keeps what it held, and a replaced target stays what it was (hidden, for
+// instance).
 #include "SmallFiles.h"
 #include "TestFiles.h"
 
@@ -25,6 +26,20 @@ TEST(AtomicFileWindows, HeldTargetKeepsItsOldText) {
     CloseHandle(held);
     EXPECT_EQ(readBytes(file), "Maya");
     EXPECT_FALSE(pathExists(file + ".qevtmp"));
+}
+
+TEST(AtomicFileWindows, ReplacedTargetStaysHidden) {
+    const std::string folder = makeScratchFolder("small-hidden");
+    const std::string file = folder + "Qev_Application.txt";
+    writeBytes(file, "Maya");
+    ASSERT_TRUE(SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_TRUE(writeTextFile(file.c_str(), "Photoshop"));
+    EXPECT_EQ(readBytes(file), "Photoshop");
+    EXPECT_NE(GetFileAttributesA(file.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_FALSE(pathExists(file + ".qevtmp"));
+    // A new file is simply moved into place.
+    EXPECT_TRUE(writeTextFile((folder + "new.txt").c_str(), "x"));
+    EXPECT_EQ(GetFileAttributesA((folder + "new.txt").c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
 }
 
 } // namespace
