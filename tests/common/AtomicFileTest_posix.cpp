@@ -28,4 +28,20 @@ TEST(AtomicFilePosix, ReplacedTargetKeepsItsPermissions) {
     EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
 
+TEST(AtomicFilePosix, ALeftOverTemporaryNameIsNeverWrittenThrough) {
+    const std::string folder = makeScratchFolder("atomic-left-over");
+    const std::string target = folder + "scene.ma", other = folder + "other.txt";
+    writeBytes(target, "old");
+    writeBytes(other, "someone else's");
+    // The temporary file's name, left from an earlier run, now a link.
+    ASSERT_EQ(symlink(other.c_str(), (target + ".qevtmp").c_str()), 0);
+    EXPECT_TRUE(writeWhole(target, "new"));
+    EXPECT_EQ(readBytes(other), "someone else's");
+    EXPECT_EQ(readBytes(target), "new");
+    struct stat status;
+    ASSERT_EQ(lstat(target.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISREG(status.st_mode));
+    EXPECT_FALSE(pathExists(target + ".qevtmp"));
+}
+
 } // namespace

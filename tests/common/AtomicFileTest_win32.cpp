@@ -42,4 +42,18 @@ TEST(AtomicFileWindows, ReplacedTargetStaysHidden) {
     EXPECT_EQ(GetFileAttributesA((folder + "new.txt").c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
 }
 
+TEST(AtomicFileWindows, LeftOverTemporaryFileIsNotTakenForOurs) {
+    const std::string file = makeScratchFolder("small-left-over") + "Qev_Application.txt";
+    writeBytes(file, "Maya");
+    // Left by an earlier run that ended half-way, with attributes of its own.
+    writeBytes(file + ".qevtmp", "half");
+    ASSERT_TRUE(SetFileAttributesA((file + ".qevtmp").c_str(),
+                                   FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    EXPECT_TRUE(writeTextFile(file.c_str(), "Photoshop"));
+    EXPECT_EQ(readBytes(file), "Photoshop");
+    EXPECT_EQ(GetFileAttributesA(file.c_str()) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
+              0u);
+    EXPECT_FALSE(pathExists(file + ".qevtmp"));
+}
+
 } // namespace

@@ -13,6 +13,7 @@ bool replaceFile(const char* source, const char* target) {
     return std::rename(source, target) == 0;
 }
 
+// A file only, as on Windows: never a folder.
 bool removeFile(const char* path) {
-    return std::remove(path) == 0;
+    return unlink(path) == 0;
 }
