@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "FileOpen.h"
+#include "FileWrappers.h"
 #include "TextMode.h"
 
 #include <string>
@@ -13,10 +14,9 @@ bool readTextFile(const TextString& path, TextString& out) {
     FILE* file = openShared(path.text(), "r");
     if (!file)
         return false;
-    long size = -1;
-    if (fseek(file, 0, SEEK_END) == 0)
-        size = ftell(file);
-    if (size < 0 || size > kMaxReadTextFileBytes || fseek(file, 0, SEEK_SET) != 0) {
+    // 64-bit: the run-time's long position says nothing past 2 GB.
+    const int64_t size = fileLength64(file);
+    if (size < 0 || size > kMaxReadTextFileBytes) {
         fclose(file);
         return false;
     }
