@@ -15,7 +15,8 @@ bool moveOver(const char* source, const char* target) {
 
 bool replaceFile(const char* source, const char* target) {
     const DWORD attributes = GetFileAttributesA(target);
-    if (attributes == INVALID_FILE_ATTRIBUTES)
+    // Only a file is exchanged; the move refuses to replace a folder.
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return moveOver(source, target);
     // An existing target keeps what it was, its permissions and attributes
     // (a hidden flag, for instance): only its content is exchanged. Where
