@@ -13,7 +13,8 @@
 namespace {
 
 TEST(AtomicFileWindows, HeldTargetKeepsItsOldText) {
-    const std::string file = makeScratchFolder("small-held") + "Qev_Application.txt";
+    const std::string folder = makeScratchFolder("small-held");
+    const std::string file = folder + "Qev_Application.txt";
     writeBytes(file, "Maya");
     // Held by a reader that lets others write, with its bytes locked.
     HANDLE held =
@@ -25,7 +26,16 @@ TEST(AtomicFileWindows, HeldTargetKeepsItsOldText) {
     UnlockFile(held, 0, 0, 4096, 0);
     CloseHandle(held);
     EXPECT_EQ(readBytes(file), "Maya");
-    EXPECT_FALSE(pathExists(file + ".qevtmp"));
+    // Nothing else is left beside it.
+    WIN32_FIND_DATAA entry;
+    HANDLE listing = FindFirstFileA((folder + "*").c_str(), &entry);
+    ASSERT_NE(listing, INVALID_HANDLE_VALUE);
+    int files = 0;
+    do
+        files += (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : 1;
+    while (FindNextFileA(listing, &entry));
+    FindClose(listing);
+    EXPECT_EQ(files, 1);
 }
 
 TEST(AtomicFileWindows, ReplacedTargetStaysHidden) {

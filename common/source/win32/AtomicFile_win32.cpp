@@ -7,6 +7,19 @@ namespace {
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
+// A target that someone holds cannot be replaced: asking first spares the
+// exchange's own temporary file, which some file systems leave behind when
+// it fails.
+bool canBeReplaced(const char* target) {
+    HANDLE file =
+        CreateFileA(target, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(file);
+    return true;
+}
+
 bool moveOver(const char* source, const char* target) {
     return MoveFileExA(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
@@ -21,6 +34,8 @@ bool replaceFile(const char* source, const char* target) {
     // An existing target keeps what it was, its permissions and attributes
     // (a hidden flag, for instance): only its content is exchanged. Where
     // that cannot be done, the move replaces it.
+    if (!canBeReplaced(target))
+        return false;
     if (!ReplaceFileA(target, source, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) &&
         !moveOver(source, target))
         return false;
