@@ -68,13 +68,12 @@ void checkWalk(const std::string& bytes, const Texts& parsed) {
         check(rest.size() < list.size());
         const std::string text = entry.text() ? entry.text() : "";
         check(text.find_first_of("\r\n") == std::string::npos);
-        const std::string line = trimmed(text);
-        if (!line.empty())
-            walked.push_back(line);
+        // Taken as the whole-list reader takes it: trimmed, never empty.
+        check(!text.empty() && trimmed(text) == text);
+        walked.push_back(text);
         list.swap(rest);
     }
-    for (char c : list)
-        check(isLineEnd(c));
+    check(parseObjectList(list.data(), list.size()).empty());
     check(walked == parsed);
 }
 

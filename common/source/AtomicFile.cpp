@@ -4,8 +4,14 @@
 
 AtomicFileWriter::AtomicFileWriter(const TextString& target)
     : target_(target), temporary_(target + TextString(".qevtmp")) {
-    if (!target_.isEmpty())
-        stream_ = openShared(temporary_.text(), "w");
+    if (target_.isEmpty())
+        return;
+    // Always a file of our own, made new: one left by an earlier run that
+    // ended half-way is never written into (it may be a link, or carry
+    // attributes of its own). It goes first; what cannot go fails the write.
+    stream_ = createNewShared(temporary_.text());
+    if (!stream_ && removeFile(temporary_.text()))
+        stream_ = createNewShared(temporary_.text());
 }
 
 AtomicFileWriter::~AtomicFileWriter() { abandon(); }

@@ -41,5 +41,5 @@ private:
 
 // Moves source over target, replacing it (per operating system).
 bool replaceFile(const char* source, const char* target);
-// Removes a file; false when it could not be removed.
+// Removes a file (never a folder); false when it could not be removed.
 bool removeFile(const char* path);

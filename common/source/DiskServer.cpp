@@ -23,9 +23,17 @@ TextString dottedExtension(const TextString& extension) {
 bool statMode(const TextString& path, unsigned& mode) {
     if (path.isEmpty())
         return false;
+#ifdef _WIN32
+    // The run-time's 32-bit status call fails for a file over 2 GB: a big
+    // mesh would read as missing.
+    struct _stat64 status;
+    if (_stat64(path.text(), &status) != 0)
+        return false;
+#else
     struct stat status;
     if (stat(path.text(), &status) != 0)
         return false;
+#endif
     mode = static_cast<unsigned>(status.st_mode);
     return true;
 }

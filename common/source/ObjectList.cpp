@@ -13,15 +13,19 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// One line without its line end: cut at a NUL, trimmed, appended unless
-// nothing is left.
-void addEntry(ObjectEntries& entries, const char* begin, const char* end) {
+// The entry of one line without its line end: cut at a NUL and trimmed;
+// empty when nothing is left. Every reader of the list takes entries so.
+void trimEntry(const char*& begin, const char*& end) {
     if (const void* nul = memchr(begin, '\0', static_cast<size_t>(end - begin)))
         end = static_cast<const char*>(nul);
     while (end > begin && isBlank(end[-1]))
         --end;
     while (begin < end && isBlank(*begin))
         ++begin;
+}
+
+void addEntry(ObjectEntries& entries, const char* begin, const char* end) {
+    trimEntry(begin, end);
     if (begin == end)
         return;
     entries.emplace_back();
@@ -56,24 +60,24 @@ bool readObjectList(const TextString& path, ObjectEntries& entries) {
 }
 
 bool takeFirstObject(const std::string& list, TextString& entry, std::string& rest) {
-    // Passing over every line end at the front, not just one, keeps a blank
-    // line from putting a line end into the object path.
-    size_t begin = 0;
-    while (begin < list.size() && isLineEnd(list[begin]))
-        ++begin;
-    if (begin == list.size())
-        return false;
-    size_t end = begin;
-    while (end < list.size() && !isLineEnd(list[end]))
-        ++end;
-    const size_t nul = list.find('\0', begin);
-    const size_t textEnd = nul < end ? nul : end;
-    if (textEnd == begin)
-        entry = "";
-    else
-        entry.assignRange(list.data() + begin, list.data() + textEnd);
-    rest = end < list.size() ? list.substr(end + 1) : std::string();
-    return true;
+    // Blank lines at the front are passed over, so none puts a line end or
+    // nothing at all into the object path.
+    const char* const end = list.data() + list.size();
+    for (const char* line = list.data(); line < end;) {
+        const char* lineEnd = line;
+        while (lineEnd < end && !isLineEnd(*lineEnd))
+            ++lineEnd;
+        const char* first = line;
+        const char* last = lineEnd;
+        trimEntry(first, last);
+        if (first < last) {
+            entry.assignRange(first, last);
+            rest = lineEnd < end ? std::string(lineEnd + 1, end) : std::string();
+            return true;
+        }
+        line = lineEnd < end ? lineEnd + 1 : end;
+    }
+    return false;
 }
 
 TextString projectFolderFromText(const TextString& text) {

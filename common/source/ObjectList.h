@@ -22,11 +22,12 @@ ObjectEntries parseObjectList(const char* bytes, size_t size);
 // Reads and parses a list file. False (entries empty) when it cannot be read.
 bool readObjectList(const TextString& path, ObjectEntries& entries);
 
-// Takes the first entry from a list's bytes, one entry per call: the line
-// ends at the front are passed over, the entry runs to the next CR or LF (or
-// to the end) and is cut at a NUL; rest is everything after that one line
-// end, so a CR LF pair leaves its LF for the next call to pass over. False
-// (entry and rest untouched) when the bytes hold nothing but line ends.
+// Takes the first entry from a list's bytes, one entry per call, as
+// parseObjectList gives it: the lines at the front that hold no entry are
+// passed over, the entry's line runs to the next CR or LF (or to the end) and
+// is cut at a NUL and trimmed; rest is everything after that one line end, so
+// a CR LF pair leaves its LF for the next call to pass over. False (entry and
+// rest untouched) when the bytes hold no entry.
 bool takeFirstObject(const std::string& list, TextString& entry, std::string& rest);
 
 // The project folder from the text of "Qev_ProjectPath.txt" as readTextFile

@@ -1,6 +1,8 @@
 #include "SmallFiles.h"
 
+#include "AtomicFile.h"
 #include "FileOpen.h"
+#include "FileWrappers.h"
 #include "TextMode.h"
 
 #include <string>
@@ -12,10 +14,9 @@ bool readTextFile(const TextString& path, TextString& out) {
     FILE* file = openShared(path.text(), "r");
     if (!file)
         return false;
-    long size = -1;
-    if (fseek(file, 0, SEEK_END) == 0)
-        size = ftell(file);
-    if (size < 0 || size > kMaxReadTextFileBytes || fseek(file, 0, SEEK_SET) != 0) {
+    // 64-bit: the run-time's long position says nothing past 2 GB.
+    const int64_t size = fileLength64(file);
+    if (size < 0 || size > kMaxReadTextFileBytes) {
         fclose(file);
         return false;
     }
@@ -35,18 +36,14 @@ bool readTextFile(const TextString& path, TextString& out) {
 bool writeTextFile(const TextString& path, const TextString& text) {
     if (path.isEmpty())
         return false;
-    FILE* file = openShared(path.text(), "w");
-    if (!file)
-        return false;
+    // An empty or over-long text still leaves an empty file (an application
+    // id file that names nothing), and fails.
     const int length = text.length();
-    bool ok = length >= 1 && length <= kMaxWriteTextFileChars;
-    if (ok) {
-        std::string bytes;
+    const bool fits = length >= 1 && length <= kMaxWriteTextFileChars;
+    std::string bytes;
+    if (fits)
         appendTextModeBytes(bytes, text.text(), static_cast<size_t>(length));
-        ok = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    }
-    // A failed close loses buffered bytes: that is a failed write too.
-    if (fclose(file) != 0)
-        ok = false;
-    return ok;
+    // Whole or nothing: a write that fails leaves the old text.
+    AtomicFileWriter file(path);
+    return file.write(bytes.data(), bytes.size()) && file.commit() && fits;
 }

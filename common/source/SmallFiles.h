@@ -13,8 +13,9 @@ constexpr int kMaxWriteTextFileChars = 32768;
 // bytes than its size, which a CR LF pair or a 0x1A byte causes.
 bool readTextFile(const TextString& path, TextString& out);
 
-// Replaces the file by text (1 to 32768 characters), LF written as CR LF.
-// An empty or longer text fails and leaves the file empty.
+// Replaces the file whole by text (1 to 32768 characters), LF written as
+// CR LF; a write that fails leaves the old file. An empty or longer text
+// fails and leaves the file empty.
 bool writeTextFile(const TextString& path, const TextString& text);
 
 // Windows DeleteFileA; false for an empty path.

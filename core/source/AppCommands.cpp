@@ -15,6 +15,11 @@ const char* const kInstallTimeoutMessage =
     "folder.\n"
     "Please run Ardune as an administrator and try again to install the Qev application!";
 
+const char* const kInstallNotStartedMessage =
+    "The installer of the Qev application could not be started.\n"
+    "It may be missing from the application's folder, or its start as an administrator was "
+    "declined.";
+
 const TextString* commandForKey(const QevAppInfo& app, const TextString& key) {
     if (compareNoCaseN(key.text(), "LOCATE_COMMAND", 0) == 0)
         return &app.locateCommand;

@@ -17,6 +17,9 @@ constexpr int kInstallTryIntervalMs = 100;
 
 // What QevAppInstall gives Ardune when no installer ever answered.
 extern const char* const kInstallTimeoutMessage;
+// What it gives when the shell could not start the installer at all (no
+// init command, a missing program, a declined elevation).
+extern const char* const kInstallNotStartedMessage;
 
 // The locate, init or edit command of app chosen by key ("LOCATE_COMMAND",
 // "INIT_COMMAND", "EDIT_COMMAND", ASCII case ignored over the whole key);

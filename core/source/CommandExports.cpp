@@ -12,18 +12,24 @@ namespace {
 
 using Launcher = bool (*)(const TextString& path, const TextString& parameters);
 
+enum class CommandRun { NoCommand, NotStarted, HandedToShell };
+
+CommandRun startAppCommand(const QevAppInfo& app, const TextString& key, Launcher launch) {
+    const CommandStart start = planCommand(app, key);
+    if (!start.exists)
+        return CommandRun::NoCommand;
+    if (start.startable && launch(start.programPath, start.parameters))
+        return CommandRun::HandedToShell;
+    return CommandRun::NotStarted;
+}
+
 // 0.0 once a command was handed on, whether or not the shell started it;
 // -1.0 when the key, the index or the command names nothing.
 float runAppCommand(const char* key, double number, Launcher launch) {
     const QevAppInfo* app = appForNumber(moduleState().appTable, number);
     if (!app)
         return -1.0f;
-    const CommandStart start = planCommand(*app, argumentText(key));
-    if (!start.exists)
-        return -1.0f;
-    if (start.startable)
-        launch(start.programPath, start.parameters);
-    return 0.0f;
+    return startAppCommand(*app, argumentText(key), launch) == CommandRun::NoCommand ? -1.0f : 0.0f;
 }
 
 } // namespace
@@ -57,8 +63,13 @@ QEV_HUB_EXPORT(QevAppInstall) {
             return 1.0f;
         }
         // The installer needs administrator rights to write into the
-        // application's own folders.
-        runAppCommand("INIT_COMMAND", number, launchFileAsAdmin);
+        // application's own folders. One that never started writes no
+        // verdict: waiting for it would only hold Ardune.
+        if (startAppCommand(*app, TextString("INIT_COMMAND"), launchFileAsAdmin) !=
+            CommandRun::HandedToShell) {
+            returnText(kInstallNotStartedMessage, buffer1, size1);
+            return 1.0f;
+        }
         return awaitInstallVerdict(files, argumentText(text), buffer1, size1, sleepMs);
     });
 }

@@ -6,14 +6,18 @@
 
 namespace {
 
-constexpr UINT WM_SIGNAL_READY = WM_USER + 27;
 constexpr UINT WM_SIGNAL_HUB = WM_USER + 28;
 constexpr char kClassName[] = "QEVMARK";
 constexpr WPARAM kKeyFive = 0x35;
+// Creating one window takes far less; a thread that never reports must not
+// hold Ardune's start for good.
+constexpr DWORD kReadyWaitMs = 10000;
 
 // One per process, never freed: the thread may outlive every caller.
 struct SignalWindow {
-    DWORD starterThreadId = 0;
+    // Set once the thread has tried to create the window. An event, not a
+    // message: nothing is ever taken from Ardune's own queue.
+    HANDLE ready = nullptr;
     HANDLE thread = nullptr;
     DWORD threadId = 0;
     HWND window = nullptr;
@@ -21,10 +25,28 @@ struct SignalWindow {
 
 SignalWindow* signalWindow = nullptr;
 
+// The process is checked before anything else is asked of the window.
+BOOL CALLBACK ownHubWindowEnumProc(HWND window, LPARAM result) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != GetCurrentProcessId())
+        return TRUE;
+    return hubWindowEnumProc(window, result);
+}
+
+// The Ardune that loaded this library; with two instances running, the
+// first "Ardune" window on the desktop may be the other's. The desktop's
+// first one only when this process owns none.
+HWND findOwnHubWindow() {
+    HWND found = nullptr;
+    EnumDesktopWindows(nullptr, ownHubWindowEnumProc, reinterpret_cast<LPARAM>(&found));
+    return found ? found : findHubWindow();
+}
+
 LRESULT CALLBACK signalWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SIGNAL_HUB) {
         // Posted, never sent: this thread never waits for Ardune.
-        if (HWND hub = findHubWindow()) {
+        if (HWND hub = findOwnHubWindow()) {
             PostMessageA(hub, WM_KEYDOWN, kKeyFive, 0);
             PostMessageA(hub, WM_KEYUP, kKeyFive, 0);
         }
@@ -50,7 +72,7 @@ DWORD WINAPI signalWindowThread(LPVOID parameter) {
     RegisterClassA(&windowClass);
     record->window = CreateWindowExA(WS_EX_LAYERED, kClassName, "", WS_POPUP, 0, 0, 0, 0, nullptr,
                                      nullptr, hub, nullptr);
-    PostThreadMessageA(record->starterThreadId, WM_SIGNAL_READY, 0, 0);
+    SetEvent(record->ready);
     if (record->window) {
         // The thread owns only this window. A failed GetMessage (-1) ends the
         // loop as its end (0) does: retrying would spin.
@@ -83,9 +105,11 @@ void startSignalWindow() {
         return;
     SignalWindow* record = new SignalWindow;
     signalWindow = record;
-    MSG message;
-    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
-    record->starterThreadId = GetCurrentThreadId();
+    // Kept with the record for the life of the process: a thread that
+    // reports late still finds it.
+    record->ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (!record->ready)
+        return;
     // Suspended until the record holds its handle and id, which the thread
     // clears when it ends.
     DWORD threadId = 0;
@@ -97,8 +121,5 @@ void startSignalWindow() {
     record->threadId = threadId;
     keepLibraryLoaded();
     ResumeThread(thread);
-    const BOOL got = GetMessageA(&message, nullptr, WM_SIGNAL_READY, WM_SIGNAL_READY);
-    // A quit meant for Ardune's own loop is handed back to it.
-    if (got == 0)
-        PostQuitMessage(static_cast<int>(message.wParam));
+    WaitForSingleObject(record->ready, kReadyWaitMs);
 }

@@ -34,6 +34,11 @@ TextString layerFileName(const TextString& layerName) {
             c = '_';
     if (name == "." || name == "..")
         return TextString("");
+    // Windows drops trailing dots and blanks from a file name, and the
+    // object list's readers trim blanks from an entry: either way "Head "
+    // would not come back as the name that was written.
+    for (auto c = name.rbegin(); c != name.rend() && (*c == ' ' || *c == '.'); ++c)
+        *c = '_';
     if (isDeviceName(name))
         name.insert(0, 1, '_');
     return TextString(name.c_str());

@@ -33,7 +33,9 @@ const char* const kBlockMiddle[] = {
     "  if (isDefined(app) && (app.documents.length != 0)) {",
     "    existingLayer = findLayerFromName(layerName, app.activeDocument);",
     "    if (isUndefined(existingLayer)) {",
-    "      for(var doc in app.documents) {",
+    // By index: "for ... in" gives the collection's property names, never a
+    // document. One line, so the script keeps its line count.
+    "      for (var i = 0; i < app.documents.length; ++i) { var doc = app.documents[i];",
     "        var layer = findLayerFromName(layerName, doc);",
     "        if (isDefined(layer) && (layer.kind == LAYER3D)) { ",
     "          existingLayer = layer",

@@ -10,6 +10,7 @@
 #include "FixUps.h"
 #include "Load3DMeshScript.h"
 #include "LogFile.h"
+#include "ObjectList.h"
 #include "io/ObjWriter.h"
 #include "ProcessServer.h"
 #include "scene/QevMesh.h"
@@ -150,12 +151,12 @@ void addressPhotoshop(const TextString& scriptPath) {
 } // namespace
 
 void sendObjectsToPhotoshop() {
-    TextList lines;
-    MVDiskServer::readLines(targetAppSettings().objectListFile, lines);
+    // Entries as every reader of the list takes them: trimmed, blank lines
+    // passed over.
+    ObjectEntries entries;
+    readObjectList(targetAppSettings().objectListFile, entries);
     SentObjects sent;
-    for (const TextString& entry : lines) {
-        if (entry.isEmpty())
-            continue;
+    for (const TextString& entry : entries) {
         if (sendOneObject(entry, sent) == EntryResult::stop)
             return;
     }

@@ -1,6 +1,8 @@
-// copyFile when the disk refuses bytes or the source cannot be read: the
-// faults that the Windows test prefix cannot produce on demand.
+// copyFile and writeTextFile when the disk refuses bytes or the source
+// cannot be read: the faults that the Windows test prefix cannot produce on
+// demand.
 #include "DiskServer.h"
+#include "SmallFiles.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +55,19 @@ TEST(CopyFaults, AShortWriteFailsAndLeavesTheOldTarget) {
     EXPECT_FALSE(copied);
     EXPECT_FALSE(pathExists(folder + "new.dll"));
     EXPECT_FALSE(pathExists(folder + "new.dll.qevtmp"));
+}
+
+TEST(CopyFaults, ASmallFileThatCannotBeWrittenKeepsItsOldText) {
+    const std::string file = makeScratchFolder("small-short-write") + "Qev_Application.txt";
+    writeBytes(file, "Maya");
+    bool written;
+    {
+        FileSizeLimit limit(4);
+        written = writeTextFile(file.c_str(), "Photoshop");
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readBytes(file), "Maya");
+    EXPECT_FALSE(pathExists(file + ".qevtmp"));
 }
 
 TEST(CopyFaults, AReadErrorIsNotTheEndOfTheSource) {

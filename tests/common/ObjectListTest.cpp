@@ -89,9 +89,13 @@ TEST(ObjectList, TakeFirstWalksTheListToItsEnd) {
         {"\n\r\n", {}, {"\n\r\n"}},
         {"\n", {}, {"\n"}},
         {"", {}, {""}},
-        {" a \nb", {" a ", "b"}, {"b", "", ""}},
+        // Each entry as the list readers take it: trimmed, blank lines passed.
+        {" a \nb", {"a", "b"}, {"b", "", ""}},
+        {"\tC:\\P\\Head \r\n", {"C:\\P\\Head"}, {"\n", "\n"}},
+        {" \t\n  \r\nx", {"x"}, {"", ""}},
+        {" \n", {}, {" \n"}},
         {"ab\0cd\ne"s, {"ab", "e"}, {"e", "", ""}},
-        {"\0\nx"s, {"", "x"}, {"x", "", ""}},
+        {"\0\nx"s, {"x"}, {"", ""}},
     };
     for (const Case& c : cases) {
         const Walk w = walk(c.list);

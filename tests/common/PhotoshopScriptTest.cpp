@@ -16,7 +16,7 @@ const char* const kBlockMiddle = R"(  var existingDoc = undefined;
   if (isDefined(app) && (app.documents.length != 0)) {
     existingLayer = findLayerFromName(layerName, app.activeDocument);
     if (isUndefined(existingLayer)) {
-      for(var doc in app.documents) {
+      for (var i = 0; i < app.documents.length; ++i) { var doc = app.documents[i];
         var layer = findLayerFromName(layerName, doc);
         if (isDefined(layer) && (layer.kind == LAYER3D)) { 
           existingLayer = layer

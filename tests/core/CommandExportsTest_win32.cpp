@@ -26,6 +26,9 @@ const std::string kTimeoutMessage =
     "An error occurred during installation.\nOne possible cause could be unsufficient "
     "permissions in target application installation folder.\nPlease run Ardune as an "
     "administrator and try again to install the Qev application!";
+const std::string kNotStartedMessage =
+    "The installer of the Qev application could not be started.\nIt may be missing from the "
+    "application's folder, or its start as an administrator was declined.";
 constexpr int kTextSize = 256; // what Ardune passes for a text
 
 std::string recordOf(const std::string& program) {
@@ -244,6 +247,29 @@ TEST_F(Install, NoLogTimesOutWithTheMessage) {
     EXPECT_TRUE(buffer.guardsIntact());
     EXPECT_FALSE(pathExists(kList));
     EXPECT_FALSE(pathExists(kLog));
+}
+
+TEST_F(Install, InstallerThatCannotStartFailsAtOnce) {
+    struct StartCase {
+        const char* name;
+        const char* initLine; // the description's "INIT_COMMAND" line, or ""
+    };
+    const StartCase cases[] = {
+        {"missing program", "INIT_COMMAND QevInitGone.exe\r\n"},
+        {"no init command", ""},
+    };
+    for (const StartCase& c : cases) {
+        describe("Cmds", std::string("NAME Command test\r\n") + c.initLine);
+        initialize();
+        GuardedBuffer buffer(kTextSize);
+        const ULONGLONG start = GetTickCount64();
+        EXPECT_EQ(install("Maya2011", &buffer), 1.0f) << c.name;
+        // Well before the 30 s that an installer is given to answer.
+        EXPECT_LT(GetTickCount64() - start, 10000u) << c.name;
+        EXPECT_EQ(buffer.text(), kNotStartedMessage) << c.name;
+        EXPECT_TRUE(buffer.guardsIntact()) << c.name;
+        EXPECT_FALSE(pathExists(kList)) << c.name;
+    }
 }
 
 TEST_F(Install, RefusedIndexTouchesNothing) {

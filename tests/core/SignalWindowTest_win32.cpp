@@ -85,6 +85,26 @@ TEST_F(SignalWindow, SignalPostsKeyFiveToArduneAndNothingToDecoys) {
     EXPECT_EQ(ownedDecoys.stop(), "stopped\n");
 }
 
+TEST_F(SignalWindow, KeyGoesToThisProcesssArduneBeforeAnothers) {
+    WindowOwner ardune;
+    ASSERT_TRUE(ardune.start({{"Ardune", WindowSpec::TopLevel}}));
+    // A second Ardune, started later: its window lies above ours.
+    StandInProcess other;
+    ASSERT_TRUE(other.start(binFolder() + "StandInApp.exe", {"top:Ardune"}));
+    HWND signal = initializedWindow();
+    ASSERT_NE(signal, nullptr);
+    DWORD_PTR result = 0;
+    ASSERT_TRUE(sendBounded(signal, kSignal, result));
+    EXPECT_TRUE(ardune.waitForMessages(2, 5000));
+
+    // With no window of its own the library falls back to the desktop's.
+    ardune.stop();
+    ASSERT_TRUE(sendBounded(signal, kSignal, result));
+    Sleep(300);
+    EXPECT_EQ(other.stop(), "stopped\n" + postedMessageLine({0, WM_KEYDOWN, 0x35, 0}) + "\n" +
+                                postedMessageLine({0, WM_KEYUP, 0x35, 0}) + "\n");
+}
+
 TEST_F(SignalWindow, WithoutArduneTheSignalIsConsumed) {
     StandInProcess decoys;
     ASSERT_TRUE(decoys.start(binFolder() + "StandInApp.exe", {"top:ArduneX"}));

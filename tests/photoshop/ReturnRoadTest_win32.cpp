@@ -2,6 +2,7 @@
 // the exchange files, and the two programs started through the shell.
 #include "PluginFixture.h"
 
+#include "HubLibrary.h"
 #include "TestFiles.h"
 #include "WinTestSupport.h"
 #include "scene/QevMesh.h"
@@ -145,6 +146,37 @@ TEST_F(ReturnRoad, ExchangeFilesAreExact) {
     EXPECT_EQ(run(), kPsNoError);
     EXPECT_EQ(readBytes(kHub + "Qev_ObjectList.txt"), kProjectFolder + "Head\r\n");
     EXPECT_EQ(readBytes(kHub + "Qev_Application.txt"), "Photoshop");
+}
+
+TEST_F(ReturnRoad, LayerNamesEndingInBlanksOrDotsComeBackToArdune) {
+    struct NameCase {
+        const char* layer;
+        const char* entryName;
+    };
+    const NameCase cases[] = {{"Head ", "Head_"}, {"Head.", "Head_"}, {"Head . ", "Head___"}};
+    HubLibrary hub;
+    ASSERT_TRUE(hub.loaded());
+    for (const NameCase& c : cases) {
+        host.layerName = c.layer;
+        host.exportFiles = twoQuadExport();
+        EXPECT_EQ(run(), kPsNoError) << c.layer;
+        const std::string entry = kProjectFolder + c.entryName;
+        EXPECT_TRUE(pathExists(entry + ".qev")) << c.layer;
+
+        // Ardune reads the list and finds the object and its painted texture.
+        EXPECT_EQ(hub.call("ReadQevObjectList"), 1.0f) << c.layer;
+        GuardedBuffer path(260);
+        hub.call("GetQevObjectPath", nullptr, 0.0, &path);
+        EXPECT_EQ(path.text(), entry) << c.layer;
+        GuardedBuffer texture(260);
+        EXPECT_EQ(hub.call("GetFirstObjectTextureFileName", nullptr, 0.0, &texture), 0.0f)
+            << c.layer;
+        EXPECT_EQ(texture.text(), "C:/Users/Public/Marovek/QevProjects/Default/Head.png")
+            << c.layer;
+        // Taken one at a time, the entry is the same.
+        EXPECT_EQ(hub.call("ExtractQevObject"), 1.0f) << c.layer;
+        EXPECT_EQ(readBytes(kHub + "Qev_ObjectPath.txt"), entry) << c.layer;
+    }
 }
 
 TEST_F(ReturnRoad, QevmarkFromAppThenArduneWithTheTextureScript) {

@@ -138,7 +138,8 @@ TEST_F(ToPhotoshop, MissingMeshIsSkippedAndTheOthersReachTheScript) {
                       third = entryPath("Third");
     writeQuad(first, true);
     writeQuad(third, true);
-    listEntries({first, "", missing, third});
+    // Entries are taken as every reader of the list takes them: trimmed.
+    listEntries({first, " \t", missing, "\t" + third + " "});
     EXPECT_EQ(runProgramIn(kProgram, kAppFolder, 30000), 0);
     EXPECT_TRUE(logHas(" - ERROR when loading Qev file (" + missing + ".qev)"));
     EXPECT_FALSE(pathExists(missing + ".obj"));

@@ -1,9 +1,19 @@
 #include "AtomicFile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 
 bool replaceFile(const char* source, const char* target) {
+    // An existing target keeps its permissions.
+    struct stat status;
+    if (stat(target, &status) == 0 && chmod(source, status.st_mode & 07777) != 0)
+        return false;
     return std::rename(source, target) == 0;
 }
 
-bool removeFile(const char* path) { return std::remove(path) == 0; }
+// A file only, as on Windows: never a folder.
+bool removeFile(const char* path) {
+    return unlink(path) == 0;
+}

@@ -9,8 +9,13 @@
 // so that a million corners at one vertex cost what they cost elsewhere.
 #include "QevMesh.h"
 
+#include "GrowCapacity.h"
+
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -74,11 +79,14 @@ struct UVHash {
     uint32_t mask = 0;
 
     explicit UVHash(int32_t largestDegree) {
-        uint32_t size = 16;
-        while (size < 2u * static_cast<uint32_t>(largestDegree))
-            size *= 2;
+        size_t size = 16;
+        const size_t wanted = 2 * static_cast<size_t>(largestDegree);
+        const size_t limit = std::min<size_t>(entries.max_size(), UINT32_MAX);
+        while (size < wanted)
+            if (!doubleCapacity(size, limit))
+                throw std::bad_alloc();
         entries.assign(size, Entry{0, 0, -1});
-        mask = size - 1;
+        mask = static_cast<uint32_t>(size - 1);
     }
     // The id stored for key at this vertex, or -1 after storing id for it.
     int32_t findOrAdd(uint64_t key, int32_t vertex, int32_t id) {

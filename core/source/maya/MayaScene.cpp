@@ -2,9 +2,11 @@
 
 #include "FileOpen.h"
 #include "FileWrappers.h"
+#include "GrowCapacity.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -66,7 +68,9 @@ bool MayaScene::refill(int64_t start) {
     windowOffset_ = start;
     if (windowUsed_ == capacity_) {
         // A line longer than the window: the window grows to hold it.
-        const size_t grown = capacity_ * 2;
+        size_t grown = capacity_;
+        if (!doubleCapacity(grown, PTRDIFF_MAX))
+            return false;
         std::unique_ptr<char[]> larger(new char[grown]);
         memcpy(larger.get(), window_.get(), windowUsed_);
         window_.swap(larger);
