@@ -38,10 +38,16 @@ function(qev_add_test name)
         return()
     endif()
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES TIMEOUT 120)
+    # Generous: the bound catches a hang, not a slow run on a busy machine.
+    set_tests_properties(${name} PROPERTIES TIMEOUT 300)
     if(WIN32)
         set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED WinePrefix
             ENVIRONMENT "QEV_TEST_BIN=${CMAKE_BINARY_DIR}/bin")
+    else()
+        # Scratch folders inside this build folder: two checkouts testing at
+        # once must not share "/tmp/qev-test-<name>".
+        file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/tmp)
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "TMPDIR=${CMAKE_BINARY_DIR}/tmp")
     endif()
     set(locks "")
     if(T_TREE)
