@@ -69,7 +69,7 @@ bool CQevLoader::ParseBlock() {
         return Fail();
 
     // An array block holds count elements at its start; the rest is pad.
-    int64_t used = payload;
+    int64_t used = 0;
     auto readArray = [&](auto& values, int width) {
         const int64_t bytes = static_cast<int64_t>(header.count) * width * 4;
         if (header.count < 0 || bytes > payload || !ReadVector(values, header.count, width))
