@@ -63,7 +63,8 @@ TEST(ModoHostProcess, RecognizeWritesItsLineToTheProcessOutput) {
     const std::string host = "\"" + binFolder() + "ModoHost.exe\" qevio.lx ";
 
     const std::string output = runCapturing(host + "recognize \"" + mesh + "\"", folder + "out.txt");
-    EXPECT_EQ(countOf(output, "CQevLoader::Recognize\n"), 1) << output;
+    // The run-time writes the line in text mode.
+    EXPECT_EQ(countOf(output, "CQevLoader::Recognize\r\n"), 1) << output;
     EXPECT_THAT(output, HasSubstr("recognize 0x00000000 mesh"));
     EXPECT_THAT(output, HasSubstr("log info: Qev recognized."));
 
