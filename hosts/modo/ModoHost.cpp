@@ -202,6 +202,6 @@ void ModoHost::logHeader(const char* subsystem, const char* format, const char* 
 }
 
 void ModoHost::logLine(const char* subsystem, bool error, const char* text) {
-    log.push_back(ModoLogEntry{subsystem ? subsystem : "", error ? "error" : "info",
-                               text ? text : ""});
+    log.push_back(
+        ModoLogEntry{subsystem ? subsystem : "", error ? "error" : "info", text ? text : ""});
 }

@@ -76,7 +76,9 @@ LxItemId ModoScene::addMesh(const std::string& name) {
     return id;
 }
 
-ModoMesh& ModoScene::mesh(LxItemId item) { return meshes.at(static_cast<size_t>(items.at(item).mesh)); }
+ModoMesh& ModoScene::mesh(LxItemId item) {
+    return meshes.at(static_cast<size_t>(items.at(item).mesh));
+}
 
 const ModoMesh& ModoScene::mesh(LxItemId item) const {
     return meshes.at(static_cast<size_t>(items.at(item).mesh));
@@ -156,17 +158,23 @@ std::vector<LxItemId> ModoScene::itemsOfType(const std::string& type) const {
     return found;
 }
 
-LxPointId ModoScene::pointHandle(unsigned index) const { return kPointBase + index * kStride; }
+LxPointId ModoScene::pointHandle(unsigned index) const {
+    return kPointBase + index * kStride;
+}
 
 // ---- LxScene
 
-bool ModoScene::fault() { return failAfterCalls >= 0 && calls_++ >= failAfterCalls; }
+bool ModoScene::fault() {
+    return failAfterCalls >= 0 && calls_++ >= failAfterCalls;
+}
 
 void* ModoScene::query(const char* name) {
     return std::strcmp(name, "Scene") == 0 ? static_cast<LxScene*>(this) : nullptr;
 }
 
-ModoItem* ModoScene::item(LxItemId id) { return id < items.size() ? &items[id] : nullptr; }
+ModoItem* ModoScene::item(LxItemId id) {
+    return id < items.size() ? &items[id] : nullptr;
+}
 
 ModoMesh* ModoScene::meshOf(LxItemId id) {
     ModoItem* found = item(id);
@@ -213,7 +221,9 @@ LxResult ModoScene::addItem(const char* type, LxItemId* id) {
     return kLxOk;
 }
 
-unsigned ModoScene::itemCount() { return static_cast<unsigned>(items.size()); }
+unsigned ModoScene::itemCount() {
+    return static_cast<unsigned>(items.size());
+}
 
 const char* ModoScene::itemType(LxItemId id) {
     const ModoItem* found = item(id);
@@ -313,7 +323,9 @@ LxResult ModoScene::channelText(LxItemId id, const char* name, const char** text
     return kLxOk;
 }
 
-unsigned ModoScene::selectedItemCount() { return static_cast<unsigned>(itemSelection.size()); }
+unsigned ModoScene::selectedItemCount() {
+    return static_cast<unsigned>(itemSelection.size());
+}
 
 LxResult ModoScene::selectedItem(unsigned index, LxItemId* id) {
     if (index >= itemSelection.size() || !id)
@@ -322,7 +334,9 @@ LxResult ModoScene::selectedItem(unsigned index, LxItemId* id) {
     return kLxOk;
 }
 
-unsigned ModoScene::selectedMapCount() { return static_cast<unsigned>(mapSelection.size()); }
+unsigned ModoScene::selectedMapCount() {
+    return static_cast<unsigned>(mapSelection.size());
+}
 
 LxResult ModoScene::selectedMap(unsigned index, uint32_t* type, const char** name) {
     if (index >= mapSelection.size() || !type || !name)
@@ -358,8 +372,8 @@ LxResult ModoScene::addPoint(LxItemId id, const float position[3], LxPointId* po
     return kLxOk;
 }
 
-LxResult ModoScene::addPolygon(LxItemId id, uint32_t type, const LxPointId* points,
-                               unsigned count, LxPolygonId* polygon) {
+LxResult ModoScene::addPolygon(LxItemId id, uint32_t type, const LxPointId* points, unsigned count,
+                               LxPolygonId* polygon) {
     if (fault())
         return kLxFailed;
     ModoMesh* m = meshOf(id);
@@ -494,8 +508,7 @@ LxResult ModoScene::polygonVertex(LxItemId id, LxPolygonId polygon, unsigned cor
     return kLxOk;
 }
 
-LxResult ModoScene::polygonTag(LxItemId id, LxPolygonId polygon, uint32_t tag,
-                               const char** value) {
+LxResult ModoScene::polygonTag(LxItemId id, LxPolygonId polygon, uint32_t tag, const char** value) {
     ModoMesh* m = meshOf(id);
     unsigned index = 0;
     if (!m || !value || !polygonIndex(*m, polygon, &index))
@@ -528,8 +541,8 @@ LxResult ModoScene::mapValue(LxItemId id, LxMapId map, LxPointId point, float* v
     return vmap->pointValue(index, value) ? kLxOk : kLxNotFound;
 }
 
-LxResult ModoScene::polygonMapValue(LxItemId id, LxMapId map, LxPolygonId polygon,
-                                    LxPointId point, float* value) {
+LxResult ModoScene::polygonMapValue(LxItemId id, LxMapId map, LxPolygonId polygon, LxPointId point,
+                                    float* value) {
     ModoMesh* m = meshOf(id);
     ModoMap* vmap = m ? mapOf(*m, map) : nullptr;
     unsigned p = 0, v = 0;

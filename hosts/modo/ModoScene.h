@@ -119,13 +119,11 @@ class ModoScene final : public LxScene {
     LxResult setPolygonTag(LxItemId mesh, LxPolygonId polygon, uint32_t tag,
                            const char* value) override;
     LxResult addMap(LxItemId mesh, uint32_t type, const char* name, LxMapId* map) override;
-    LxResult setMapValue(LxItemId mesh, LxMapId map, LxPointId point,
-                         const float* value) override;
+    LxResult setMapValue(LxItemId mesh, LxMapId map, LxPointId point, const float* value) override;
     LxResult setPolygonMapValue(LxItemId mesh, LxMapId map, LxPolygonId polygon, LxPointId point,
                                 const float* value) override;
     unsigned pointCount(LxItemId mesh) override;
-    LxResult pointAt(LxItemId mesh, unsigned index, LxPointId* point,
-                     float position[3]) override;
+    LxResult pointAt(LxItemId mesh, unsigned index, LxPointId* point, float position[3]) override;
     unsigned polygonCount(LxItemId mesh) override;
     LxResult polygonAt(LxItemId mesh, unsigned index, LxPolygonId* polygon,
                        unsigned* vertexCount) override;

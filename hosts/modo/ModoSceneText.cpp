@@ -34,8 +34,8 @@ std::string describeScene(const ModoScene& scene) {
         out += "  points " + std::to_string(mesh.pointCount()) + " polygons " +
                std::to_string(mesh.polygonCount()) + "\n";
         for (unsigned p = 0; p < mesh.polygonCount() && p < 16; ++p) {
-            out += "  polygon " + std::to_string(p) + " " +
-                   modoCodeText(mesh.polygonTypes[p]) + " [";
+            out +=
+                "  polygon " + std::to_string(p) + " " + modoCodeText(mesh.polygonTypes[p]) + " [";
             for (unsigned v : mesh.polygon(p))
                 out += " " + std::to_string(v);
             out += " ] MATR=\"" + mesh.tag(p, kLxTagMaterial) + "\"\n";

@@ -22,7 +22,9 @@ constexpr LxResult kLxOutOfBounds = 0x80000012u;
 constexpr LxResult kLxNotFound = 0x80000017u;
 constexpr LxResult kLxOpenFailed = 0x84000001u;
 
-inline bool lxFailed(LxResult result) { return (result & 0x80000000u) != 0; }
+inline bool lxFailed(LxResult result) {
+    return (result & 0x80000000u) != 0;
+}
 
 // Four-character codes: vertex-map, polygon and polygon-tag types.
 constexpr uint32_t lxCode(char a, char b, char c, char d) {

@@ -13,9 +13,13 @@ FILE* openRead(const char* path, bool* missing) {
     return file;
 }
 
-FILE* openWrite(const char* path) { return fopen(path, "wb"); }
+FILE* openWrite(const char* path) {
+    return fopen(path, "wb");
+}
 
-size_t write(const void* bytes, size_t size, FILE* file) { return fwrite(bytes, 1, size, file); }
+size_t write(const void* bytes, size_t size, FILE* file) {
+    return fwrite(bytes, 1, size, file);
+}
 
 int64_t size(FILE* file) {
     struct stat info;
@@ -24,9 +28,13 @@ int64_t size(FILE* file) {
     return static_cast<int64_t>(info.st_size);
 }
 
-bool replace(const char* from, const char* to) { return rename(from, to) == 0; }
+bool replace(const char* from, const char* to) {
+    return rename(from, to) == 0;
+}
 
-void removeFile(const char* path) { ::remove(path); }
+void removeFile(const char* path) {
+    ::remove(path);
+}
 
 } // namespace
 

@@ -16,17 +16,25 @@ FILE* openRead(const char* path, bool* missing) {
     return file;
 }
 
-FILE* openWrite(const char* path) { return _fsopen(path, "wb", _SH_DENYRW); }
+FILE* openWrite(const char* path) {
+    return _fsopen(path, "wb", _SH_DENYRW);
+}
 
-size_t write(const void* bytes, size_t size, FILE* file) { return fwrite(bytes, 1, size, file); }
+size_t write(const void* bytes, size_t size, FILE* file) {
+    return fwrite(bytes, 1, size, file);
+}
 
-int64_t size(FILE* file) { return _filelengthi64(_fileno(file)); }
+int64_t size(FILE* file) {
+    return _filelengthi64(_fileno(file));
+}
 
 bool replace(const char* from, const char* to) {
     return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-void removeFile(const char* path) { DeleteFileA(path); }
+void removeFile(const char* path) {
+    DeleteFileA(path);
+}
 
 } // namespace
 

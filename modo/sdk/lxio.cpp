@@ -48,8 +48,8 @@ bool CLxFileParser::Skip(int64_t bytes) {
     // Reading forward keeps the stream's buffer; the bytes are few.
     char chunk[4096];
     while (bytes > 0) {
-        const size_t n = bytes < static_cast<int64_t>(sizeof chunk) ? static_cast<size_t>(bytes)
-                                                                    : sizeof chunk;
+        const size_t n =
+            bytes < static_cast<int64_t>(sizeof chunk) ? static_cast<size_t>(bytes) : sizeof chunk;
         if (ReadBytes(chunk, n) != n)
             return false;
         bytes -= static_cast<int64_t>(n);

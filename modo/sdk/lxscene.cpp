@@ -31,10 +31,11 @@ LxResult CLxSceneLoader::load_Recognize(const char* fileName, LxLoadTarget* targ
     return kLxOk;
 }
 
-LxResult CLxSceneLoader::load_LoadInstance(const char*, LxObject**) { return kLxNotImplemented; }
+LxResult CLxSceneLoader::load_LoadInstance(const char*, LxObject**) {
+    return kLxNotImplemented;
+}
 
-LxResult CLxSceneLoader::load_LoadObject(const char* fileName, LxScene* scene,
-                                         LxMonitor* monitor) {
+LxResult CLxSceneLoader::load_LoadObject(const char* fileName, LxScene* scene, LxMonitor* monitor) {
     if (!scene)
         return kLxInvalidArgument;
     CLxFileParser* parser = GetParser();
@@ -68,7 +69,9 @@ LxResult CLxSceneLoader::load_LoadObject(const char* fileName, LxScene* scene,
     return ok ? kLxOk : kLxFailed;
 }
 
-void CLxSceneLoader::load_Cleanup() { GetParser()->pf_Close(); }
+void CLxSceneLoader::load_Cleanup() {
+    GetParser()->pf_Close();
+}
 
 LxItemId CLxSceneLoader::scn_AddMaterial(const char* tag) {
     if (scn_Failed())
@@ -280,7 +283,9 @@ bool CLxSceneSaver::mesh_SelectMap(uint32_t type, const char* name) {
     return true;
 }
 
-size_t CLxSceneSaver::mesh_PointCount() { return scene_->pointCount(item_); }
+size_t CLxSceneSaver::mesh_PointCount() {
+    return scene_->pointCount(item_);
+}
 
 void CLxSceneSaver::step() {
     if (++visits_ % kStepEvery != 0 || !monitor_ || !format_->ff_Enabled())
@@ -324,17 +329,15 @@ LxPointId CLxSceneSaver::pol_Vertex(unsigned corner) {
     return point;
 }
 
-bool CLxSceneSaver::pol_Tag(uint32_t tag, std::string& value) {
+const char* CLxSceneSaver::pol_Tag(uint32_t tag) {
     const char* text = nullptr;
-    if (scene_->polygonTag(item_, polygon_, tag, &text) != kLxOk || !text)
-        return false;
-    value = text;
-    return true;
+    return scene_->polygonTag(item_, polygon_, tag, &text) == kLxOk ? text : nullptr;
 }
 
 bool CLxSceneSaver::pol_MapValue(uint32_t type, unsigned corner, float* value) {
     const LxMapId* map = selectedMap(type);
-    return map && scene_->polygonMapValue(item_, *map, polygon_, pol_Vertex(corner), value) == kLxOk;
+    return map &&
+           scene_->polygonMapValue(item_, *map, polygon_, pol_Vertex(corner), value) == kLxOk;
 }
 
 std::vector<CLxSceneSaver::TextureLayer> CLxSceneSaver::txtr_Layers(const std::string& material) {

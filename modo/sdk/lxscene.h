@@ -105,7 +105,8 @@ class CLxSceneSaver : public CLxImpl_Saver {
 
     unsigned pol_VertexCount() const { return vertexCount_; }
     LxPointId pol_Vertex(unsigned corner);
-    bool pol_Tag(uint32_t tag, std::string& value);
+    // The polygon's tag of that type; null when it has none.
+    const char* pol_Tag(uint32_t tag);
     bool pol_MapValue(uint32_t type, unsigned corner, float* value);
 
     // Image layers under the masks of the material (polygon tag) name.

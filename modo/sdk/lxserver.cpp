@@ -41,7 +41,9 @@ void* CLxFactoryBase::query(const char* name) {
     return nullptr;
 }
 
-unsigned CLxFactoryBase::interfaceCount() { return static_cast<unsigned>(spec_.interfaces.size()); }
+unsigned CLxFactoryBase::interfaceCount() {
+    return static_cast<unsigned>(spec_.interfaces.size());
+}
 
 const char* CLxFactoryBase::interfaceName(unsigned index) {
     return index < spec_.interfaces.size() ? spec_.interfaces[index].c_str() : nullptr;
@@ -65,7 +67,9 @@ void* CLxThisModule::query(const char* name) {
     return nullptr;
 }
 
-unsigned CLxThisModule::serverCount() { return static_cast<unsigned>(servers_.size()); }
+unsigned CLxThisModule::serverCount() {
+    return static_cast<unsigned>(servers_.size());
+}
 
 LxResult CLxThisModule::serverName(unsigned index, const char** name) {
     if (!name)

@@ -166,7 +166,7 @@ void CQevLoader::CreateMeshItem() {
 
 void CQevLoader::AddPoints() {
     mesh_AddPoints(points_.data(), points_.size() / 3);
-    points_ = std::vector<float>();
+    points_.clear();
 }
 
 void CQevLoader::AddPolygons() {
@@ -192,9 +192,9 @@ void CQevLoader::AddPolygons() {
 }
 
 bool CQevLoader::EndLoad() {
-    points_ = std::vector<float>();
-    faces_ = std::vector<int32_t>();
-    uvs_ = std::vector<float>();
+    points_.clear();
+    faces_.clear();
+    uvs_.clear();
     texturePath_.clear();
     normalMapPath_.clear();
     displacementMapPath_.clear();

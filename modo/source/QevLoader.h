@@ -13,7 +13,6 @@
 #include "lxscene.h"
 
 #include <string>
-#include <vector>
 
 class CQevLoader : public CLxSceneLoader, public CQevParser {
   public:
@@ -43,9 +42,9 @@ class CQevLoader : public CLxSceneLoader, public CQevParser {
     QevLogMessage log_;
     std::string texturePath_, normalMapPath_, displacementMapPath_, objectName_, name2_;
     float displacementAmount_ = 0.0f;
-    std::vector<float> points_;  // x, y, z per point
-    std::vector<int32_t> faces_; // four slots per face
-    std::vector<float> uvs_;     // u, v per corner, v already turned into 1 - v
+    QevArray<float> points_;  // x, y, z per point
+    QevArray<int32_t> faces_; // four slots per face
+    QevArray<float> uvs_;     // u, v per corner, v already turned into 1 - v
     bool meshPending_ = false;
     bool uvMapPending_ = false;
     bool failed_ = false;

@@ -70,8 +70,8 @@ LxResult CQevSaver::SaveScene() {
 
 void CQevSaver::WriteMesh() {
     std::string morph;
-    morphMapSelected_ = scn_LastSelectedMap(kLxMapMorph, morph) &&
-                        mesh_SelectMap(kLxMapMorph, morph.c_str());
+    morphMapSelected_ =
+        scn_LastSelectedMap(kLxMapMorph, morph) && mesh_SelectMap(kLxMapMorph, morph.c_str());
     scn_WorldTransform(0.0, matrix_, offset_);
 
     const size_t pointCount = mesh_PointCount();
@@ -120,7 +120,9 @@ void CQevSaver::OnPoint() {
         points_.push_back(static_cast<float>(world[i] + offset_[i]));
 }
 
-void CQevSaver::OnPolygonIndex(unsigned index) { polygonIndices_.push_back(static_cast<int>(index)); }
+void CQevSaver::OnPolygonIndex(unsigned index) {
+    polygonIndices_.push_back(static_cast<int>(index));
+}
 
 void CQevSaver::OnPolygon() {
     // A polygon of fewer than three corners is no face: skipped in both
@@ -146,8 +148,8 @@ void CQevSaver::OnPolygon() {
 }
 
 void CQevSaver::CollectPolygon() {
-    std::string tag;
-    if (pol_Tag(kLxTagMaterial, tag) && tag != material_) {
+    const char* tag = pol_Tag(kLxTagMaterial);
+    if (tag && material_ != tag) {
         material_ = tag;
         materials_.insert(tag);
     }
@@ -184,7 +186,7 @@ void CQevSaver::WriteMaterialTextures(const std::string& material) {
             continue;
         std::string effect;
         txtr_Text(layer.item, "effect", effect);
-        Kept* kept = effect == "diffColor" ? &diffuse
+        Kept* kept = effect == "diffColor"  ? &diffuse
                      : effect == "displace" ? &displace
                      : effect == "normal"   ? &normal
                                             : nullptr;

@@ -32,4 +32,6 @@ void RegisterServers() {
     CLxThisModule::instance().AddServer("io_Qev", saver.release());
 }
 
-void initialize() { RegisterServers(); }
+void initialize() {
+    RegisterServers();
+}

@@ -30,8 +30,8 @@ std::string runCapturing(const std::string& commandLine, const std::string& outp
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     PROCESS_INFORMATION process{};
     std::string line = commandLine;
-    const BOOL started = CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE,
-                                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+    const BOOL started = CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                                        nullptr, nullptr, &startup, &process);
     CloseHandle(out);
     if (!started)
         return "";
@@ -62,7 +62,8 @@ TEST(ModoHostProcess, RecognizeWritesItsLineToTheProcessOutput) {
     writeBytes(mesh, QevFileBuilder().end().str());
     const std::string host = "\"" + binFolder() + "ModoHost.exe\" qevio.lx ";
 
-    const std::string output = runCapturing(host + "recognize \"" + mesh + "\"", folder + "out.txt");
+    const std::string output =
+        runCapturing(host + "recognize \"" + mesh + "\"", folder + "out.txt");
     // The run-time writes the line in text mode.
     EXPECT_EQ(countOf(output, "CQevLoader::Recognize\r\n"), 1) << output;
     EXPECT_THAT(output, HasSubstr("recognize 0x00000000 mesh"));

@@ -16,12 +16,11 @@ using ::testing::IsEmpty;
 namespace {
 
 // A unit quad (0..3) and a triangle (1, 4, 2) that shares an edge with it.
-const std::string kPoints =
-    floatBytes({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 2, 0.5f, 0.25f});
+const std::string kPoints = floatBytes({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 2, 0.5f, 0.25f});
 const std::string kFaces = int32Bytes({0, 1, 2, 3, 1, 4, 2, -1});
 // Point 1 and 2 carry the same UV in both faces except point 2 in the
 // triangle; the triangle's fourth pair means nothing.
-const std::string kUVs = floatBytes({0, 0, 0.5f, 0, 0.5f, 0.5f, 0, 0.5f,   //
+const std::string kUVs = floatBytes({0, 0, 0.5f, 0, 0.5f, 0.5f, 0, 0.5f, //
                                      0.5f, 0, 1, 0, 0.75f, 0.5f, 9, 9});
 
 std::string quadAndTriangle(const std::string& extraBlocks = "") {
@@ -68,7 +67,8 @@ TEST_F(ModoTest, MeshWithUVsAndTextureGivesTheRecordedScene) {
     EXPECT_EQ(items[5].name, "");
 
     const ModoMesh& mesh = scene.mesh(5);
-    EXPECT_EQ(mesh.points, (std::vector<float>{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 2, 0.5f, 0.25f}));
+    EXPECT_EQ(mesh.points,
+              (std::vector<float>{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 2, 0.5f, 0.25f}));
     ASSERT_EQ(mesh.polygonCount(), 2u);
     EXPECT_THAT(mesh.polygon(0), ElementsAre(0, 1, 2, 3));
     EXPECT_THAT(mesh.polygon(1), ElementsAre(1, 4, 2));
@@ -90,16 +90,18 @@ TEST_F(ModoTest, MeshWithUVsAndTextureGivesTheRecordedScene) {
     EXPECT_EQ(uv.polygonValues.size(), 1u);
     EXPECT_EQ(cornerUV(uv, 1, 2), (std::array<float, 2>{0.75f, 0.5f}));
     EXPECT_EQ(cornerUV(uv, 1, 1), (std::array<float, 2>{0.5f, 1}));
-    EXPECT_THAT(host.logLines(), ElementsAre("info: Loading a scene.", "info: Qev loading completed."));
+    EXPECT_THAT(host.logLines(),
+                ElementsAre("info: Loading a scene.", "info: Qev loading completed."));
 }
 
 TEST_F(ModoTest, MapsOfEveryKindBecomeImageLayersUnderTheMaterial) {
-    ASSERT_EQ(load(quadAndTriangle(
-                  qevBlock(qevfile::DISPLACEMENT_MAP, 1, qevText("D:\\maps\\disp.exr"), 2.5f) +
-                  qevBlock(50001, 1, qevText("n.png")) +
-                  qevBlock(qevfile::TEXTURE_MAP, 1, qevText("c.png")) +
-                  qevBlock(qevfile::OBJECT_NAME, 1, qevText("Head")) + qevBlock(2, 1, qevText("x")))),
-              kLxOk);
+    ASSERT_EQ(
+        load(quadAndTriangle(
+            qevBlock(qevfile::DISPLACEMENT_MAP, 1, qevText("D:\\maps\\disp.exr"), 2.5f) +
+            qevBlock(50001, 1, qevText("n.png")) +
+            qevBlock(qevfile::TEXTURE_MAP, 1, qevText("c.png")) +
+            qevBlock(qevfile::OBJECT_NAME, 1, qevText("Head")) + qevBlock(2, 1, qevText("x")))),
+        kLxOk);
     const std::vector<LxItemId> layers = scene.itemsOfType("imageMap");
     ASSERT_EQ(layers.size(), 3u);
     const char* effects[] = {"diffColor", "normal", "displace"};
@@ -134,7 +136,9 @@ TEST_F(ModoTest, ArrayBlocksTakeTheirCountAndContinueAfterTheirSize) {
     // A vertex block padded beyond its count, a repeated face block (the
     // last one counts), a text without NUL (the whole payload).
     const std::string bytes =
-        qevHeader() + qevBlock(qevfile::VERTICES, 3, floatBytes({0, 0, 0, 1, 0, 0, 0, 1, 0}) + std::string(7, '\xEE')) +
+        qevHeader() +
+        qevBlock(qevfile::VERTICES, 3,
+                 floatBytes({0, 0, 0, 1, 0, 0, 0, 1, 0}) + std::string(7, '\xEE')) +
         qevBlock(qevfile::FACES, 1, int32Bytes({2, 1, 0, -1})) +
         qevBlock(qevfile::FACES, 1, int32Bytes({0, 1, 2, -1})) +
         qevBlock(qevfile::OBJECT_NAME, 1, "NoNul") + qevEnd();
@@ -149,7 +153,8 @@ TEST_F(ModoTest, ArrayBlocksTakeTheirCountAndContinueAfterTheirSize) {
 }
 
 TEST_F(ModoTest, UVsAreUsedOnlyWithFourPerFace) {
-    const std::string oneFaceOfUVs = qevBlock(qevfile::UVS, 1, floatBytes({0, 0, 1, 0, 1, 1, 0, 1}));
+    const std::string oneFaceOfUVs =
+        qevBlock(qevfile::UVS, 1, floatBytes({0, 0, 1, 0, 1, 1, 0, 1}));
     ASSERT_EQ(load(qevHeader() + qevBlock(qevfile::VERTICES, 5, kPoints) +
                    qevBlock(qevfile::FACES, 2, kFaces) + oneFaceOfUVs + qevEnd()),
               kLxOk);
@@ -220,17 +225,27 @@ std::vector<Hostile> hostileFiles() {
         {"negative size", head + qevRawBlock(777, -16, 0, "") + qevEnd()},
         {"size past the file", head + qevRawBlock(777, 1000, 0, "abc")},
         {"text past the file", head + qevRawBlock(qevfile::TEXTURE_MAP, 4000, 1, "C:/a.png")},
-        {"huge vertex count", head + qevRawBlock(qevfile::VERTICES, 16 + 60, 0x7FFFFFFF, kPoints) + qevEnd()},
-        {"negative vertex count", head + qevRawBlock(qevfile::VERTICES, 16 + 60, -1, kPoints) + qevEnd()},
-        {"count beyond the block", head + qevRawBlock(qevfile::VERTICES, 16 + 48, 5, kPoints) + qevEnd()},
-        {"huge face count", head + vertices + qevRawBlock(qevfile::FACES, 16 + 32, 0x10000000, kFaces) + qevEnd()},
+        {"huge vertex count",
+         head + qevRawBlock(qevfile::VERTICES, 16 + 60, 0x7FFFFFFF, kPoints) + qevEnd()},
+        {"negative vertex count",
+         head + qevRawBlock(qevfile::VERTICES, 16 + 60, -1, kPoints) + qevEnd()},
+        {"count beyond the block",
+         head + qevRawBlock(qevfile::VERTICES, 16 + 48, 5, kPoints) + qevEnd()},
+        {"huge face count",
+         head + vertices + qevRawBlock(qevfile::FACES, 16 + 32, 0x10000000, kFaces) + qevEnd()},
         {"short UV block", head + vertices + qevBlock(qevfile::FACES, 2, kFaces) +
-                               qevRawBlock(qevfile::UVS, 16 + 32, 2, kUVs.substr(0, 32)) + qevEnd()},
-        {"slot beyond the points", head + vertices + qevBlock(qevfile::FACES, 1, int32Bytes({0, 1, 5, -1})) + qevEnd()},
-        {"slot below -1", head + vertices + qevBlock(qevfile::FACES, 1, int32Bytes({0, 1, -2, 3})) + qevEnd()},
-        {"faces without points", head + qevBlock(qevfile::FACES, 1, int32Bytes({0, 1, 2, -1})) + qevEnd()},
-        {"two corners", head + vertices + qevBlock(qevfile::FACES, 1, int32Bytes({0, -1, 1, -1})) + qevEnd()},
-        {"no corners", head + vertices + qevBlock(qevfile::FACES, 1, int32Bytes({-1, -1, -1, -1})) + qevEnd()},
+                               qevRawBlock(qevfile::UVS, 16 + 32, 2, kUVs.substr(0, 32)) +
+                               qevEnd()},
+        {"slot beyond the points",
+         head + vertices + qevBlock(qevfile::FACES, 1, int32Bytes({0, 1, 5, -1})) + qevEnd()},
+        {"slot below -1",
+         head + vertices + qevBlock(qevfile::FACES, 1, int32Bytes({0, 1, -2, 3})) + qevEnd()},
+        {"faces without points",
+         head + qevBlock(qevfile::FACES, 1, int32Bytes({0, 1, 2, -1})) + qevEnd()},
+        {"two corners",
+         head + vertices + qevBlock(qevfile::FACES, 1, int32Bytes({0, -1, 1, -1})) + qevEnd()},
+        {"no corners",
+         head + vertices + qevBlock(qevfile::FACES, 1, int32Bytes({-1, -1, -1, -1})) + qevEnd()},
     };
 }
 

@@ -30,11 +30,17 @@ std::string qevBlock(int32_t tag, int32_t count, const std::string& payload, flo
     return qevRawBlock(tag, static_cast<int32_t>(16 + payload.size()), count, payload, extra);
 }
 
-std::string qevHeader(const char* magic) { return std::string(magic, 4) + std::string(28, '\0'); }
+std::string qevHeader(const char* magic) {
+    return std::string(magic, 4) + std::string(28, '\0');
+}
 
-std::string qevEnd() { return std::string(16, '\0'); }
+std::string qevEnd() {
+    return std::string(16, '\0');
+}
 
-std::string qevText(const std::string& text) { return text + std::string(1, '\0'); }
+std::string qevText(const std::string& text) {
+    return text + std::string(1, '\0');
+}
 
 std::vector<std::string> folderEntries(const std::string& path) {
     std::vector<std::string> names;

@@ -35,9 +35,9 @@ TEST_F(ModoTest, TwoServersWithTheirInterfacesAndTags) {
     EXPECT_EQ(saver.name, "io_Qev");
     EXPECT_THAT(loader.interfaces, ElementsAre("Loader", "TagDescription"));
     EXPECT_THAT(saver.interfaces, ElementsAre("Saver", "TagDescription"));
-    EXPECT_THAT(tagTexts(loader), ElementsAre("loader.classList=scene2/0",
-                                              "loader.dosPattern=*.qev/0",
-                                              "server.username=Qevlink/0"));
+    EXPECT_THAT(tagTexts(loader),
+                ElementsAre("loader.classList=scene2/0", "loader.dosPattern=*.qev/0",
+                            "server.username=Qevlink/0"));
     EXPECT_THAT(tagTexts(saver),
                 ElementsAre("saver.outClass=scene2/0", "saver.dosType=qev/0",
                             "server.username=Qevlink/0", "server.logsubsystem=io-status/0"));

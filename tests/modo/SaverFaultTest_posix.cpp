@@ -12,8 +12,12 @@ using ::testing::ElementsAre;
 
 namespace {
 
-size_t failingWrite(const void*, size_t, FILE*) { return 0; }
-bool failingReplace(const char*, const char*) { return false; }
+size_t failingWrite(const void*, size_t, FILE*) {
+    return 0;
+}
+bool failingReplace(const char*, const char*) {
+    return false;
+}
 
 class SaverFaultTest : public ModoTest {
   protected:

@@ -49,12 +49,12 @@ class SaverTest : public ModoTest {
     std::string saved() const { return readBytes(target); }
 };
 
-const std::string kPointsBlock = qevBlock(
-    10001, 5, floatBytes({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 2, 0.5f, 0.25f}));
+const std::string kPointsBlock =
+    qevBlock(10001, 5, floatBytes({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 2, 0.5f, 0.25f}));
 const std::string kFacesBlock = qevBlock(20001, 2, int32Bytes({0, 1, 2, 3, 1, 4, 2, -1}));
 const std::string kUVBlock =
     qevBlock(25001, 2,
-             floatBytes({0, 1, 0.5f, 1, 0.5f, 0.5f, 0, 0.5f,    //
+             floatBytes({0, 1, 0.5f, 1, 0.5f, 0.5f, 0, 0.5f, //
                          0.5f, 1, 1, 1.0f - 0.1f, 0.25f, 1.0f - 0.1f, 0, 0}));
 
 TEST_F(SaverTest, SavedSceneHasExactBytesAndReadsBack) {
@@ -113,10 +113,10 @@ TEST_F(SaverTest, PointsAreSavedInWorldSpaceWithTheLastSelectedMorph) {
     scene.mapSelection = {{kLxMapMorph, "B"}, {kLxMapMorph, "A"}, {kLxMapUV, "Texture"}};
     ASSERT_EQ(save(), kLxOk);
     // Point 1 (1, 0, 0) + A's (0.5, 0, 0) -> (0, 1.5, 0) + offset.
-    EXPECT_EQ(saved().substr(32, kPointsBlock.size()),
-              qevBlock(10001, 5,
-                       floatBytes({10, 20, 30, 10, 21.5f, 30, 9, 21, 30, 9, 20, 30, 9.5f, 22,
-                                   30.25f})));
+    EXPECT_EQ(
+        saved().substr(32, kPointsBlock.size()),
+        qevBlock(10001, 5,
+                 floatBytes({10, 20, 30, 10, 21.5f, 30, 9, 21, 30, 9, 20, 30, 9.5f, 22, 30.25f})));
 }
 
 TEST_F(SaverTest, UVRules) {
