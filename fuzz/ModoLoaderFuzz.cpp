@@ -11,12 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = fuzzScratchFolder("modo_loader") + "input.qev";
-    FILE* file = fopen(path.c_str(), "wb");
-    if (!file)
-        abort();
-    if (size > 0 && fwrite(data, 1, size, file) != size)
-        abort();
-    fclose(file);
+    writeFuzzInput(path, data, size);
 
     ModoHost host(&_ILxModule_Create);
     ModoScene scene;

@@ -21,6 +21,14 @@ LxResult ModoTest::load(const std::string& bytes) {
     return host.load(file("Sculpt.qev", bytes), scene);
 }
 
+void ModoTest::selectTriangle() {
+    const LxItemId mesh = scene.addMesh("Head");
+    for (int i = 0; i < 3; ++i)
+        scene.addPoint(mesh, static_cast<float>(i), 1, 0);
+    scene.addPolygon(mesh, {0, 1, 2}, "Default");
+    scene.itemSelection = {mesh};
+}
+
 std::string qevRawBlock(int32_t tag, int32_t size, int32_t count, const std::string& payload,
                         float extra) {
     return int32Bytes({tag, size, count}) + floatBytes({extra}) + payload;

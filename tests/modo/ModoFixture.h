@@ -24,6 +24,8 @@ class ModoTest : public ::testing::Test {
     std::string file(const std::string& name, const std::string& bytes);
     // Loads bytes through the host into scene.
     LxResult load(const std::string& bytes);
+    // Adds a mesh of one triangle to scene and selects it.
+    void selectTriangle();
 };
 
 // A block with its size field as written and the given extra value.

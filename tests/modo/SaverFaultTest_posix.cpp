@@ -25,11 +25,7 @@ class SaverFaultTest : public ModoTest {
 };
 
 TEST_F(SaverFaultTest, AFailedStreamKeepsTheTarget) {
-    const LxItemId mesh = scene.addMesh("Head");
-    for (int i = 0; i < 3; ++i)
-        scene.addPoint(mesh, static_cast<float>(i), 0, 0);
-    scene.addPolygon(mesh, {0, 1, 2}, "Default");
-    scene.itemSelection = {mesh};
+    selectTriangle();
     const std::string target = file("Sculpt.qev", "old bytes");
 
     lxFileOps().write = failingWrite;

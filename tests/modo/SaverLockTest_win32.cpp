@@ -13,11 +13,7 @@ using ::testing::ElementsAre;
 namespace {
 
 TEST_F(ModoTest, ATargetHeldOpenKeepsItsBytes) {
-    const LxItemId mesh = scene.addMesh("Head");
-    for (int i = 0; i < 3; ++i)
-        scene.addPoint(mesh, static_cast<float>(i), 1, 0);
-    scene.addPolygon(mesh, {0, 1, 2}, "Default");
-    scene.itemSelection = {mesh};
+    selectTriangle();
     const std::string target = file("Sculpt.qev", "old bytes");
 
     HANDLE held = CreateFileA(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
