@@ -160,6 +160,46 @@ TEST_F(SaverTest, TextureLayersPerMaterialInNameOrder) {
     EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
 }
 
+TEST_F(ModoTest, AVisitKeepsTheMeshButNotPolygroupsNorTheDisplacementAmount) {
+    MVQevMesh sent;
+    for (float x : {0.0f, 1.0f, 2.0f})
+        for (float y : {0.0f, 1.0f})
+            sent.vertices.add(MVVec3(x, y, 0.5f * x));
+    for (int32_t slot : {0, 2, 3, 1, 2, 4, 5, 3})
+        sent.faceIndices.add(slot);
+    for (int i = 0; i < 8; ++i)
+        sent.cornerUVs.add(MVUV(0.125f * static_cast<float>(i), 0.25f));
+    sent.polygroups.add(3);
+    sent.polygroups.add(9);
+    sent.texturePath = "C:/maps/skin.png";
+    const std::string path = folder + "Sculpt.qev";
+    ASSERT_TRUE(sent.saveToQevFile(TextString(path.c_str()), true));
+    std::string bytes = readBytes(path);
+    // The library writes no displacement block; add one of amount 1 before the end.
+    bytes.insert(bytes.size() - 16, qevBlock(55001, 1, qevText("d.exr"), 1.0f));
+    writeBytes(path, bytes);
+
+    ASSERT_EQ(host.load(path, scene), kLxOk);
+    scene.itemSelection = scene.itemsOfType("mesh");
+    ASSERT_EQ(host.save(scene, path), kLxOk);
+
+    MVQevMesh back;
+    ASSERT_TRUE(back.loadFromQevFile(TextString(path.c_str())));
+    EXPECT_EQ(back.vertices.size(), sent.vertices.size());
+    for (int i = 0; i < sent.vertices.size(); ++i)
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_EQ(back.vertices.at(i)[axis], sent.vertices.at(i)[axis]) << i;
+    ASSERT_EQ(back.faceIndices.size(), sent.faceIndices.size());
+    for (int i = 0; i < sent.faceIndices.size(); ++i) {
+        EXPECT_EQ(back.faceIndices.at(i), sent.faceIndices.at(i)) << i;
+        EXPECT_TRUE(back.cornerUVs.at(i) == sent.cornerUVs.at(i)) << i;
+    }
+    EXPECT_STREQ(back.texturePath.text(), "C:/maps/skin.png");
+    EXPECT_TRUE(back.polygroups.isEmpty());
+    // The loader makes -1..1 of amount 1; the saver stores max - min.
+    EXPECT_EQ(back.displacementAmount, 2.0f);
+}
+
 // ---- Failures leave the target byte-identical and nothing beside it.
 
 TEST_F(SaverTest, NothingSelectedFailsAndKeepsTheTarget) {
