@@ -205,6 +205,11 @@ bool CQevLoader::EndLoad() {
         failed_ = false;
         return false;
     }
+    // A cancel or a failed scene call ends the load with its own code.
+    if (scn_Failed()) {
+        log_.Error("Qev loading stopped.");
+        return true;
+    }
     log_.Info("Qev loading completed.");
     return true;
 }

@@ -198,6 +198,8 @@ TEST_F(ModoTest, ACancelledLoadBuildsNothing) {
     EXPECT_EQ(host.load(file("a.qev", bytes), scene, &monitor), kLxAborted);
     EXPECT_EQ(monitor.total, bytes.size());
     EXPECT_THAT(scene.items, IsEmpty());
+    EXPECT_THAT(host.logLines(),
+                ElementsAre("info: Loading a scene.", "error: Qev loading stopped."));
 }
 
 TEST_F(ModoTest, AFailingSceneCallEndsTheLoadWithItsCode) {
