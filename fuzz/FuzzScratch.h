@@ -2,6 +2,8 @@
 // removed when the process ends. The path ends with a separator.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -20,4 +22,14 @@ inline const std::string& fuzzScratchFolder(const char* name) {
         return path.string() + "/";
     }();
     return folder;
+}
+
+// Writes a fuzz input as a whole file; ends the run when it cannot.
+inline void writeFuzzInput(const std::string& path, const uint8_t* data, size_t size) {
+    FILE* file = fopen(path.c_str(), "wb");
+    if (!file)
+        abort();
+    if (size > 0 && fwrite(data, 1, size, file) != size)
+        abort();
+    fclose(file);
 }

@@ -3,6 +3,8 @@
 // were and no temporary file may stay behind.
 #pragma once
 
+#include "FuzzScratch.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,12 +22,7 @@ inline std::string mayaFuzzPath() {
 }
 
 inline void writeMayaFuzzFile(const std::string& path, const uint8_t* data, size_t size) {
-    FILE* file = fopen(path.c_str(), "wb");
-    if (!file)
-        abort();
-    if (size > 0 && fwrite(data, 1, size, file) != size)
-        abort();
-    fclose(file);
+    writeFuzzInput(path, data, size);
 }
 
 inline std::string readMayaFuzzFile(const std::string& path) {

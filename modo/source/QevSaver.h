@@ -1,0 +1,54 @@
+// CQevSaver: saves the mesh item that is first in Modo's item selection, in
+// world space, as a ".qev" file: points, faces of at most four corners,
+// corner UVs when every corner has one, then the image files of the
+// diffuse, displacement and normal layers of each material its polygons
+// use. The file is written beside the target and moved into place only
+// when everything was written.
+#pragma once
+
+#include "PointNumbering.h"
+#include "QevFormat.h"
+#include "QevLogMessage.h"
+#include "lxscene.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+class CQevSaver : public CLxSceneSaver, public CQevFormat {
+  public:
+    ~CQevSaver() override = default;
+
+    CLxFileFormat* GetFormat() override { return this; }
+    LxResult SaveScene() override;
+    void OnPoint() override;
+    void OnPolygonIndex(unsigned index) override;
+    void OnPolygon() override;
+
+    void WriteMesh();
+    void WriteMaterialTextures(const std::string& material);
+    void CollectPolygon();
+    bool CollectPolygonUV(unsigned corner);
+    void WriteBlockHeader(int32_t tag, int32_t size, int32_t count, float extra);
+    // Row i of the matrix times the point, in double (x term first).
+    static void TransformPoint(const double matrix[9], const double point[3], double out[3]);
+
+  private:
+    enum Mode { kNothing = 0, kCollectUVs = 1, kCollectFaces = 2 };
+
+    void ClearBuffers();
+
+    QevLogMessage log_;
+    Mode mode_ = kNothing;
+    bool allCornersHaveUVs_ = false;
+    bool morphMapSelected_ = false;
+    double matrix_[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    double offset_[3] = {0, 0, 0};
+    PointNumbering numbers_;
+    std::vector<float> points_;
+    std::vector<int32_t> faces_;
+    std::vector<float> uvs_;
+    std::vector<int> polygonIndices_;
+    std::string material_;
+    std::set<std::string> materials_;
+};
