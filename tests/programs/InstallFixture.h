@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-extern const std::string kAppsFolder; // C:\Users\Public\Marovek\QevApps
+const std::string kAppsFolder = "C:\\Users\\Public\\Marovek\\QevApps";
 
 // QevApps\<id>, emptied, with the shipped "Qev_Info.txt" and these built
 // programs; false when something could not be copied.

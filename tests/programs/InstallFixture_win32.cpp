@@ -4,8 +4,6 @@
 
 #include <windows.h>
 
-const std::string kAppsFolder = "C:\\Users\\Public\\Marovek\\QevApps";
-
 std::string appPath(const std::string& id, const std::string& name) {
     return kAppsFolder + "\\" + id + "\\" + name;
 }
