@@ -14,30 +14,6 @@ namespace {
 const std::string kFolder = "C:\\Qev Stand-in Test";
 const std::string kApp = kFolder + "\\maya.exe";
 
-struct TitleSearch {
-    DWORD processId;
-    const char* title;
-    HWND found;
-};
-
-BOOL CALLBACK findTitle(HWND window, LPARAM param) {
-    auto& search = *reinterpret_cast<TitleSearch*>(param);
-    char title[256] = "";
-    GetWindowTextA(window, title, sizeof title);
-    DWORD processId = 0;
-    GetWindowThreadProcessId(window, &processId);
-    if (processId != search.processId || strcmp(title, search.title) != 0)
-        return TRUE;
-    search.found = window;
-    return FALSE;
-}
-
-HWND topLevelTitled(DWORD processId, const char* title) {
-    TitleSearch search{processId, title, nullptr};
-    EnumWindows(findTitle, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 class FrontStandIn : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -64,9 +40,9 @@ TEST_F(FrontStandIn, ServesTitledNestedIconicAndHungWindowsAndRecordsSentMessage
                                  "top:QevReceiver;title=Qev Maya Event Receiver Window",
                                  "child:QevPanel;parent=1", "child:QevButton;parent=2",
                                  "top:QevHung;hung;title=Hung Window"}));
-    HWND main = topLevelTitled(app.processId(), "Autodesk Maya 2011: untitled");
-    HWND receiver = topLevelTitled(app.processId(), "Qev Maya Event Receiver Window");
-    HWND hung = topLevelTitled(app.processId(), "Hung Window");
+    HWND main = windowTitled(app.processId(), "Autodesk Maya 2011: untitled");
+    HWND receiver = windowTitled(app.processId(), "Qev Maya Event Receiver Window");
+    HWND hung = windowTitled(app.processId(), "Hung Window");
     ASSERT_TRUE(main && receiver && hung);
     EXPECT_TRUE(IsIconic(main));
     EXPECT_FALSE(IsIconic(receiver));

@@ -21,7 +21,3 @@ std::string payloadBytes(const std::string& name);
 
 // A file with these bytes, its folders made.
 void placeFile(const std::string& path, const std::string& bytes);
-
-// The names in a folder (files and folders, not "." and ".."), in the
-// listing's order.
-std::vector<std::string> listedNames(const std::string& folder);

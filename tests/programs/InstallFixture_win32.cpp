@@ -28,18 +28,3 @@ void placeFile(const std::string& path, const std::string& bytes) {
     makeFolders(path.substr(0, path.find_last_of('\\')));
     writeBytes(path, bytes);
 }
-
-std::vector<std::string> listedNames(const std::string& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA data;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &data);
-    if (search == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        const std::string name = data.cFileName;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    } while (FindNextFileA(search, &data));
-    FindClose(search);
-    return names;
-}

@@ -29,21 +29,8 @@ std::string failure() {
            "Please run Ardune as an administrator and try again to install Qev for Photoshop!";
 }
 
-// The timed log's messages, without their "<seconds>s: " prefixes.
 std::vector<std::string> timedLog() {
-    std::vector<std::string> lines;
-    const std::string bytes = readBytes(kTimedLog);
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = bytes.find("\r\n", start);
-        if (end == std::string::npos)
-            end = bytes.size();
-        const std::string line = bytes.substr(start, end - start);
-        const size_t prefix = line.find("s: ");
-        lines.push_back(prefix == std::string::npos ? "?" + line : line.substr(prefix + 3));
-        start = end + 2;
-    }
-    return lines;
+    return timedLogMessages(kTimedLog);
 }
 
 std::string folderOf(const std::string& path) {

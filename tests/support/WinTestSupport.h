@@ -75,6 +75,8 @@ std::string recordValue(const std::string& record, const std::string& key);
 // The sub-folder names of a folder (not "." or "..") in the order the
 // system lists them: tests derive expected orders from this listing.
 std::vector<std::string> listedFolders(const std::string& folder);
+// The same for every entry, files and folders.
+std::vector<std::string> listedNames(const std::string& folder);
 
 // The user's documents folder (the shell's), and whether it and every folder
 // above it are real folders: Wine shows a link as a reparse point, and a

@@ -198,7 +198,9 @@ std::string recordValue(const std::string& record, const std::string& key) {
     return "";
 }
 
-std::vector<std::string> listedFolders(const std::string& folder) {
+namespace {
+
+std::vector<std::string> listedEntries(const std::string& folder, bool foldersOnly) {
     std::vector<std::string> names;
     WIN32_FIND_DATAA data;
     HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &data);
@@ -206,11 +208,22 @@ std::vector<std::string> listedFolders(const std::string& folder) {
         return names;
     do {
         const std::string name = data.cFileName;
-        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != "." && name != "..")
+        const bool isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if ((isFolder || !foldersOnly) && name != "." && name != "..")
             names.push_back(name);
     } while (FindNextFileA(search, &data));
     FindClose(search);
     return names;
+}
+
+} // namespace
+
+std::vector<std::string> listedFolders(const std::string& folder) {
+    return listedEntries(folder, true);
+}
+
+std::vector<std::string> listedNames(const std::string& folder) {
+    return listedEntries(folder, false);
 }
 
 std::string documentsFolder() {
