@@ -1,0 +1,247 @@
+// The Maya sender run as a process from its application folder, with Maya
+// stand-ins installed under C:\Apps: the click on the receiver of a running
+// Maya, the start with the script otherwise, and no wait on any window.
+#include "LaunchFixture.h"
+#include "StandInProcess.h"
+
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kAppFolder = "C:\\Users\\Public\\Marovek\\QevApps\\Maya";
+const std::string kProgram = kAppFolder + "\\QevmarkToMaya.exe";
+const std::string kApps = "C:\\Apps";
+const std::string kMaya = "C:\\Apps\\Autodesk Maya\\bin\\maya.exe";
+const std::string kOtherMaya = "C:\\Apps\\Other Maya\\bin\\maya.exe";
+// Another program altogether, owning windows that look like Maya's.
+const std::string kDecoyApp = "C:\\Apps\\Decoy\\decoy.exe";
+// Where the program is started from; Maya inherits it.
+const std::string kWork = "C:\\Apps\\Work";
+const std::string kStartCommand =
+    "\"" + kMaya + "\" -script \"C:\\Users\\Public\\Marovek\\QevApps\\Maya\\QevmarkToMaya.mel\"";
+
+const std::string kReceiverTitle = "Qev Maya Event Receiver Window";
+const std::string kClickDown = "message=0x201 wparam=0x0 lparam=0x100030";
+const std::string kClickUp = "message=0x202 wparam=0x0 lparam=0x100030";
+
+// A stand-in's window spec, quoted: titles hold blanks.
+std::string spec(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+// The mouse-button lines of a serving stand-in's record.
+std::vector<std::string> buttonLinesOf(const std::string& record) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < record.size()) {
+        size_t end = record.find('\n', start);
+        if (end == std::string::npos)
+            end = record.size();
+        const std::string line = record.substr(start, end - start);
+        if (line.rfind("window=", 0) == 0)
+            lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string> clickOn(int window) {
+    const std::string at = "window=" + std::to_string(window) + " ";
+    return {at + kClickDown, at + kClickUp};
+}
+
+class ToMaya : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        removeTreeWhenFree(kApps);
+        removeTree(kAppFolder);
+        ASSERT_TRUE(installProgram("QevmarkToMaya.exe", kProgram));
+        ASSERT_TRUE(installProgram("MayaStandIn.exe", kMaya));
+        ASSERT_TRUE(installProgram("MayaStandIn.exe", kOtherMaya));
+        ASSERT_TRUE(installProgram("MayaStandIn.exe", kDecoyApp));
+        // Blanks never split the program: "C:\Apps\Autodesk.exe" must not run.
+        ASSERT_TRUE(installProgram("MayaStandIn.exe", "C:\\Apps\\Autodesk.exe"));
+        makeFolders(kWork);
+        writeBytes(kAppFolder + "\\Qev_Config.txt", "PATH = \"" + kMaya + "\"\n");
+    }
+    void TearDown() override {
+        maya.stop();
+        otherMaya.stop();
+        decoy.stop();
+        removeTreeWhenFree(kApps);
+        removeTree(kAppFolder);
+    }
+
+    // One run of the program with the foreground held by the test.
+    void runSender() {
+        baseline = std::make_unique<ForegroundBaseline>();
+        ASSERT_TRUE(baseline->take());
+        EXPECT_EQ(runProgramIn(kProgram, kWork, 20000), 0);
+    }
+    // The program started Maya once, with its script, from its own folder.
+    void expectMayaStarted() {
+        const std::string record = launchRecord(kMaya);
+        ASSERT_FALSE(record.empty());
+        EXPECT_EQ(recordValue(record, "cmdline"), kStartCommand);
+        EXPECT_EQ(recordValue(record, "cwd"), kWork);
+        EXPECT_EQ(recordValue(record, "show"), "1");
+        EXPECT_TRUE(noLaunchRecord("C:\\Apps\\Autodesk.exe"));
+        DeleteFileA((kMaya + ".record.txt").c_str());
+    }
+
+    StandInProcess maya;
+    StandInProcess otherMaya;
+    StandInProcess decoy;
+    std::unique_ptr<ForegroundBaseline> baseline;
+};
+
+TEST_F(ToMaya, RunningMayaWithItsReceiverIsRaisedAndClickedOnce) {
+    struct Case {
+        bool iconic;
+        const char* receiverTitle;
+    } cases[] = {{false, "Qev Maya Event Receiver Window"},
+                 {true, "QEV MAYA EVENT RECEIVER WINDOW"}};
+    for (const Case& c : cases) {
+        // The main window first: the decoys, newer, come before it in the
+        // enumeration, and each would be taken at once if it were looked at.
+        ASSERT_TRUE(
+            maya.start(kMaya, {spec(std::string(c.iconic ? "top+iconic" : "top") +
+                                    ":QWidget:Autodesk Maya 2011: untitled"),
+                               spec(std::string("top:QevReceiver:") + c.receiverTitle),
+                               spec("child@1:QevReceiverRow"), spec("child@2:QevReceiverButton"),
+                               spec("top:QWidgetX:Maya"), spec("owned@0:QWidget:Maya")}));
+        ASSERT_TRUE(decoy.start(kDecoyApp, {spec("top:QWidget:Maya")}));
+        ASSERT_NO_FATAL_FAILURE(runSender()) << c.iconic;
+        EXPECT_TRUE(noLaunchRecord(kMaya)) << c.iconic;
+
+        const std::string record = maya.stop();
+        ASSERT_NE(record, "") << c.iconic;
+        EXPECT_EQ(buttonLinesOf(record), clickOn(3)) << c.iconic;
+        const std::vector<int> fronts = frontsOf(record);
+        EXPECT_FALSE(fronts.empty()) << c.iconic;
+        for (int front : fronts)
+            EXPECT_EQ(front, 0) << c.iconic;
+        EXPECT_EQ(recordValue(record, "iconic"), "") << c.iconic;
+
+        const std::string decoyRecord = decoy.stop();
+        EXPECT_TRUE(buttonLinesOf(decoyRecord).empty()) << c.iconic;
+        EXPECT_TRUE(frontsOf(decoyRecord).empty()) << c.iconic;
+    }
+}
+
+TEST_F(ToMaya, MayaWithoutItsReceiverIsStartedWithItsScript) {
+    const std::vector<std::string> mainOnly = {spec("top:QWidget:Autodesk Maya 2011: untitled")};
+    const std::vector<std::string> withReceiver = {spec("top:QWidget:Autodesk Maya 2011: untitled"),
+                                                   spec("top:QevReceiver:" + kReceiverTitle)};
+    struct Case {
+        const char* name;
+        std::vector<std::string> maya;      // the configured Maya; none: not running
+        std::vector<std::string> otherMaya; // another Maya; none: not running
+    } cases[] = {
+        {"not running", {}, {}},
+        {"running without the receiver", mainOnly, {}},
+        {"receiver only in another Maya", mainOnly, withReceiver},
+    };
+    for (const Case& c : cases) {
+        if (!c.maya.empty()) {
+            ASSERT_TRUE(maya.start(kMaya, c.maya)) << c.name;
+        }
+        if (!c.otherMaya.empty()) {
+            ASSERT_TRUE(otherMaya.start(kOtherMaya, c.otherMaya)) << c.name;
+        }
+        ASSERT_NO_FATAL_FAILURE(runSender()) << c.name;
+        ASSERT_NO_FATAL_FAILURE(expectMayaStarted()) << c.name;
+        for (StandInProcess* running : {&maya, &otherMaya}) {
+            const std::string record = running->stop();
+            EXPECT_TRUE(buttonLinesOf(record).empty()) << c.name;
+            EXPECT_TRUE(frontsOf(record).empty()) << c.name;
+        }
+    }
+}
+
+// The receiver's target: its first child's first descendant, else the
+// receiver. "First" is the system's own order of the windows, which the
+// test reads from the stand-in's windows itself.
+TEST_F(ToMaya, ClickGoesToTheFirstChildsFirstDescendantElseTheReceiver) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> receiverTree; // specs 1...; spec 1 is the receiver
+    } cases[] = {
+        {"receiver without child", {}},
+        {"first child without child", {"child@1:QevRowA", "child@1:QevRowB", "child@3:QevCellB"}},
+        {"two children each with a child",
+         {"child@1:QevRowA", "child@1:QevRowB", "child@2:QevCellA", "child@3:QevCellB",
+          "child@4:QevInnerA"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> specs = {spec("top:QWidget:Maya"),
+                                          spec("top:QevReceiver:" + kReceiverTitle)};
+        std::map<std::string, int> indexOfClass = {{"QevReceiver", 1}};
+        for (const std::string& child : c.receiverTree) {
+            indexOfClass[child.substr(child.find(':') + 1)] = static_cast<int>(specs.size());
+            specs.push_back(spec(child));
+        }
+        ASSERT_TRUE(maya.start(kMaya, specs)) << c.name;
+
+        HWND receiver = windowOf(maya.processId(), "QevReceiver");
+        ASSERT_NE(receiver, nullptr) << c.name;
+        HWND expected = receiver;
+        if (HWND firstChild = GetWindow(receiver, GW_CHILD))
+            if (HWND descendant = GetWindow(firstChild, GW_CHILD))
+                expected = descendant;
+        char className[256] = "";
+        GetClassNameA(expected, className, sizeof className);
+        ASSERT_EQ(indexOfClass.count(className), 1u) << c.name << " " << className;
+
+        ASSERT_NO_FATAL_FAILURE(runSender()) << c.name;
+        EXPECT_EQ(buttonLinesOf(maya.stop()), clickOn(indexOfClass[className])) << c.name;
+        EXPECT_TRUE(noLaunchRecord(kMaya)) << c.name;
+    }
+}
+
+// A program that stopped answering never holds the sender: not a hung
+// window of another program that looks like the receiver, nor a hung Maya,
+// whose click waits in its queue until it answers again.
+TEST_F(ToMaya, HungWindowsNeverHoldTheSender) {
+    ASSERT_TRUE(maya.start(kMaya, {spec("top:QWidget:Maya")}));
+    ASSERT_TRUE(decoy.start(
+        kDecoyApp, {"hung", spec("top:QevReceiver:" + kReceiverTitle), spec("top:QWidget:Maya")}));
+    ASSERT_NO_FATAL_FAILURE(runSender());
+    ASSERT_NO_FATAL_FAILURE(expectMayaStarted());
+    EXPECT_TRUE(buttonLinesOf(decoy.stop()).empty());
+    maya.stop();
+
+    ASSERT_TRUE(maya.start(kMaya, {"hung", spec("top:QWidget:Autodesk Maya 2011: untitled"),
+                                   spec("top:QevReceiver:" + kReceiverTitle)}));
+    ASSERT_NO_FATAL_FAILURE(runSender());
+    EXPECT_TRUE(noLaunchRecord(kMaya));
+    const std::string record = maya.stop();
+    EXPECT_EQ(buttonLinesOf(record), clickOn(1));
+}
+
+TEST_F(ToMaya, MissingPathShowsTheBoxExitsWith1AndStartsNothing) {
+    const char* const configs[] = {nullptr, "PATH = \n", "SMOOTH_ANGLE = 30\n"};
+    for (const char* config : configs) {
+        removeTree(kAppFolder + "\\Qev_Config.txt");
+        if (config)
+            writeBytes(kAppFolder + "\\Qev_Config.txt", config);
+        int exitCode = -1;
+        const SeenDialog box = runExpectingDialog(kProgram, kWork, exitCode);
+        const char* name = config ? config : "no settings file";
+        EXPECT_TRUE(box.found) << name;
+        EXPECT_EQ(box.title, "Qev Ardune >>> Maya") << name;
+        EXPECT_EQ(box.text, "Sorry, cannot launch Maya.\nCannot find path to Maya application.")
+            << name;
+        EXPECT_EQ(exitCode, 1) << name;
+    }
+    EXPECT_TRUE(noLaunchRecord(kMaya));
+}
+
+} // namespace
