@@ -1,6 +1,7 @@
 // The Maya sender run as a process from its application folder, with Maya
-// stand-ins installed under C:\Apps: the click on the receiver of a running
-// Maya, the start with the script otherwise, and no wait on any window.
+// stand-ins (FrontStandIn) installed under C:\Apps: the click on the
+// receiver of a running Maya, the start with the script otherwise, and no
+// wait on any window.
 #include "LaunchFixture.h"
 #include "StandInProcess.h"
 
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,19 +26,21 @@ const std::string kOtherMaya = "C:\\Apps\\Other Maya\\bin\\maya.exe";
 const std::string kDecoyApp = "C:\\Apps\\Decoy\\decoy.exe";
 // Where the program is started from; Maya inherits it.
 const std::string kWork = "C:\\Apps\\Work";
-const std::string kStartCommand =
-    "\"" + kMaya + "\" -script \"C:\\Users\\Public\\Marovek\\QevApps\\Maya\\QevmarkToMaya.mel\"";
+const std::string kScriptArguments =
+    "-script \"C:\\Users\\Public\\Marovek\\QevApps\\Maya\\QevmarkToMaya.mel\"";
 
-const std::string kReceiverTitle = "Qev Maya Event Receiver Window";
-const std::string kClickDown = "message=0x201 wparam=0x0 lparam=0x100030";
-const std::string kClickUp = "message=0x202 wparam=0x0 lparam=0x100030";
-
-// A stand-in's window spec, quoted: titles hold blanks.
-std::string spec(const std::string& text) {
-    return "\"" + text + "\"";
+const std::string kMainTitle = "Autodesk Maya 2011: untitled";
+// Window specs; a title comes last, after the options.
+std::string receiverSpec(const std::string& options = "") {
+    return "top:QevReceiver" + options + ";title=Qev Maya Event Receiver Window";
 }
+std::string mainWindowSpec(const std::string& options = "") {
+    return "top:QWidget" + options + ";title=" + kMainTitle;
+}
+const std::string kReceiver = receiverSpec();
+const std::string kMainWindow = mainWindowSpec();
 
-// The mouse-button lines of a serving stand-in's record.
+// The mouse-button messages (posted or sent) of a serving stand-in's record.
 std::vector<std::string> buttonLinesOf(const std::string& record) {
     std::vector<std::string> lines;
     size_t start = 0;
@@ -45,16 +49,32 @@ std::vector<std::string> buttonLinesOf(const std::string& record) {
         if (end == std::string::npos)
             end = record.size();
         const std::string line = record.substr(start, end - start);
-        if (line.rfind("window=", 0) == 0)
-            lines.push_back(line);
+        const size_t at = line.find(" message=0x");
+        if (at != std::string::npos) {
+            const unsigned long message = strtoul(line.c_str() + at + 11, nullptr, 16);
+            if (message >= WM_LBUTTONDOWN && message <= WM_MBUTTONDBLCLK)
+                lines.push_back(line);
+        }
         start = end + 1;
     }
     return lines;
 }
 
+// One button down and then one up, posted, at (48, 16).
 std::vector<std::string> clickOn(int window) {
-    const std::string at = "window=" + std::to_string(window) + " ";
-    return {at + kClickDown, at + kClickUp};
+    const std::string at = "posted: window=" + std::to_string(window);
+    return {at + " message=0x201 wparam=0x0 lparam=0x100030",
+            at + " message=0x202 wparam=0x0 lparam=0x100030"};
+}
+
+// Polls until the window is no longer minimised; false after a while.
+bool restoredInTime(HWND window) {
+    for (int waited = 0; waited < 5000; waited += 50) {
+        if (!IsIconic(window))
+            return true;
+        Sleep(50);
+    }
+    return false;
 }
 
 class ToMaya : public ::testing::Test {
@@ -63,11 +83,11 @@ class ToMaya : public ::testing::Test {
         removeTreeWhenFree(kApps);
         removeTree(kAppFolder);
         ASSERT_TRUE(installProgram("QevmarkToMaya.exe", kProgram));
-        ASSERT_TRUE(installProgram("MayaStandIn.exe", kMaya));
-        ASSERT_TRUE(installProgram("MayaStandIn.exe", kOtherMaya));
-        ASSERT_TRUE(installProgram("MayaStandIn.exe", kDecoyApp));
+        ASSERT_TRUE(installProgram("FrontStandIn.exe", kMaya));
+        ASSERT_TRUE(installProgram("FrontStandIn.exe", kOtherMaya));
+        ASSERT_TRUE(installProgram("FrontStandIn.exe", kDecoyApp));
         // Blanks never split the program: "C:\Apps\Autodesk.exe" must not run.
-        ASSERT_TRUE(installProgram("MayaStandIn.exe", "C:\\Apps\\Autodesk.exe"));
+        ASSERT_TRUE(installProgram("FrontStandIn.exe", "C:\\Apps\\Autodesk.exe"));
         makeFolders(kWork);
         writeBytes(kAppFolder + "\\Qev_Config.txt", "PATH = \"" + kMaya + "\"\n");
     }
@@ -79,17 +99,18 @@ class ToMaya : public ::testing::Test {
         removeTree(kAppFolder);
     }
 
-    // One run of the program with the foreground held by the test.
+    // One run of the program with the foreground held by the test; it must
+    // end by itself within the bound.
     void runSender() {
         baseline = std::make_unique<ForegroundBaseline>();
         ASSERT_TRUE(baseline->take());
-        EXPECT_EQ(runProgramIn(kProgram, kWork, 20000), 0);
+        EXPECT_TRUE(runProgram(kProgram, ProcessOptions{"", {}, kWork, 20000}).exitedWith(0));
     }
-    // The program started Maya once, with its script, from its own folder.
+    // The program started Maya, with its script, from its own folder.
     void expectMayaStarted() {
         const std::string record = launchRecord(kMaya);
         ASSERT_FALSE(record.empty());
-        EXPECT_EQ(recordValue(record, "cmdline"), kStartCommand);
+        EXPECT_EQ(recordValue(record, "args"), kScriptArguments);
         EXPECT_EQ(recordValue(record, "cwd"), kWork);
         EXPECT_EQ(recordValue(record, "show"), "1");
         EXPECT_TRUE(noLaunchRecord("C:\\Apps\\Autodesk.exe"));
@@ -112,23 +133,26 @@ TEST_F(ToMaya, RunningMayaWithItsReceiverIsRaisedAndClickedOnce) {
         // The main window first: the decoys, newer, come before it in the
         // enumeration, and each would be taken at once if it were looked at.
         ASSERT_TRUE(
-            maya.start(kMaya, {spec(std::string(c.iconic ? "top+iconic" : "top") +
-                                    ":QWidget:Autodesk Maya 2011: untitled"),
-                               spec(std::string("top:QevReceiver:") + c.receiverTitle),
-                               spec("child@1:QevReceiverRow"), spec("child@2:QevReceiverButton"),
-                               spec("top:QWidgetX:Maya"), spec("owned@0:QWidget:Maya")}));
-        ASSERT_TRUE(decoy.start(kDecoyApp, {spec("top:QWidget:Maya")}));
+            maya.start(kMaya, {mainWindowSpec(c.iconic ? ";iconic" : ""),
+                               std::string("top:QevReceiver;title=") + c.receiverTitle,
+                               "child:QevReceiverRow;parent=1", "child:QevReceiverButton;parent=2",
+                               "top:QWidgetX;title=Maya", "owned:QWidget;parent=0;title=Maya"}));
+        ASSERT_TRUE(decoy.start(kDecoyApp, {"top:QWidget;title=Maya"}));
+        HWND mainWindow = FindWindowA("QWidget", kMainTitle.c_str());
+        ASSERT_EQ(IsIconic(mainWindow) != FALSE, c.iconic);
         ASSERT_NO_FATAL_FAILURE(runSender()) << c.iconic;
         EXPECT_TRUE(noLaunchRecord(kMaya)) << c.iconic;
+        if (c.iconic) {
+            EXPECT_TRUE(restoredInTime(mainWindow));
+        }
 
         const std::string record = maya.stop();
         ASSERT_NE(record, "") << c.iconic;
-        EXPECT_EQ(buttonLinesOf(record), clickOn(3)) << c.iconic;
+        EXPECT_EQ(buttonLinesOf(record), clickOn(3)) << c.iconic << record;
         const std::vector<int> fronts = frontsOf(record);
         EXPECT_FALSE(fronts.empty()) << c.iconic;
         for (int front : fronts)
             EXPECT_EQ(front, 0) << c.iconic;
-        EXPECT_EQ(recordValue(record, "iconic"), "") << c.iconic;
 
         const std::string decoyRecord = decoy.stop();
         EXPECT_TRUE(buttonLinesOf(decoyRecord).empty()) << c.iconic;
@@ -137,17 +161,14 @@ TEST_F(ToMaya, RunningMayaWithItsReceiverIsRaisedAndClickedOnce) {
 }
 
 TEST_F(ToMaya, MayaWithoutItsReceiverIsStartedWithItsScript) {
-    const std::vector<std::string> mainOnly = {spec("top:QWidget:Autodesk Maya 2011: untitled")};
-    const std::vector<std::string> withReceiver = {spec("top:QWidget:Autodesk Maya 2011: untitled"),
-                                                   spec("top:QevReceiver:" + kReceiverTitle)};
     struct Case {
         const char* name;
         std::vector<std::string> maya;      // the configured Maya; none: not running
         std::vector<std::string> otherMaya; // another Maya; none: not running
     } cases[] = {
         {"not running", {}, {}},
-        {"running without the receiver", mainOnly, {}},
-        {"receiver only in another Maya", mainOnly, withReceiver},
+        {"running without the receiver", {kMainWindow}, {}},
+        {"receiver only in another Maya", {kMainWindow}, {kMainWindow, kReceiver}},
     };
     for (const Case& c : cases) {
         if (!c.maya.empty()) {
@@ -172,21 +193,23 @@ TEST_F(ToMaya, MayaWithoutItsReceiverIsStartedWithItsScript) {
 TEST_F(ToMaya, ClickGoesToTheFirstChildsFirstDescendantElseTheReceiver) {
     struct Case {
         const char* name;
-        std::vector<std::string> receiverTree; // specs 1...; spec 1 is the receiver
+        std::vector<std::string> receiverTree; // specs 2...; spec 1 is the receiver
     } cases[] = {
         {"receiver without child", {}},
-        {"first child without child", {"child@1:QevRowA", "child@1:QevRowB", "child@3:QevCellB"}},
+        {"first child without child",
+         {"child:QevRowA;parent=1", "child:QevRowB;parent=1", "child:QevCellB;parent=3"}},
         {"two children each with a child",
-         {"child@1:QevRowA", "child@1:QevRowB", "child@2:QevCellA", "child@3:QevCellB",
-          "child@4:QevInnerA"}},
+         {"child:QevRowA;parent=1", "child:QevRowB;parent=1", "child:QevCellA;parent=2",
+          "child:QevCellB;parent=3", "child:QevInnerA;parent=4"}},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> specs = {spec("top:QWidget:Maya"),
-                                          spec("top:QevReceiver:" + kReceiverTitle)};
+        std::vector<std::string> specs = {"top:QWidget;title=Maya", kReceiver};
         std::map<std::string, int> indexOfClass = {{"QevReceiver", 1}};
         for (const std::string& child : c.receiverTree) {
-            indexOfClass[child.substr(child.find(':') + 1)] = static_cast<int>(specs.size());
-            specs.push_back(spec(child));
+            const size_t name = child.find(':') + 1;
+            indexOfClass[child.substr(name, child.find(';') - name)] =
+                static_cast<int>(specs.size());
+            specs.push_back(child);
         }
         ASSERT_TRUE(maya.start(kMaya, specs)) << c.name;
 
@@ -210,20 +233,17 @@ TEST_F(ToMaya, ClickGoesToTheFirstChildsFirstDescendantElseTheReceiver) {
 // window of another program that looks like the receiver, nor a hung Maya,
 // whose click waits in its queue until it answers again.
 TEST_F(ToMaya, HungWindowsNeverHoldTheSender) {
-    ASSERT_TRUE(maya.start(kMaya, {spec("top:QWidget:Maya")}));
-    ASSERT_TRUE(decoy.start(
-        kDecoyApp, {"hung", spec("top:QevReceiver:" + kReceiverTitle), spec("top:QWidget:Maya")}));
+    ASSERT_TRUE(maya.start(kMaya, {"top:QWidget;title=Maya"}));
+    ASSERT_TRUE(decoy.start(kDecoyApp, {receiverSpec(";hung"), "top:QWidget;hung;title=Maya"}));
     ASSERT_NO_FATAL_FAILURE(runSender());
     ASSERT_NO_FATAL_FAILURE(expectMayaStarted());
     EXPECT_TRUE(buttonLinesOf(decoy.stop()).empty());
     maya.stop();
 
-    ASSERT_TRUE(maya.start(kMaya, {"hung", spec("top:QWidget:Autodesk Maya 2011: untitled"),
-                                   spec("top:QevReceiver:" + kReceiverTitle)}));
+    ASSERT_TRUE(maya.start(kMaya, {mainWindowSpec(";hung;iconic"), receiverSpec(";hung")}));
     ASSERT_NO_FATAL_FAILURE(runSender());
     EXPECT_TRUE(noLaunchRecord(kMaya));
-    const std::string record = maya.stop();
-    EXPECT_EQ(buttonLinesOf(record), clickOn(1));
+    EXPECT_EQ(buttonLinesOf(maya.stop()), clickOn(1));
 }
 
 TEST_F(ToMaya, MissingPathShowsTheBoxExitsWith1AndStartsNothing) {
