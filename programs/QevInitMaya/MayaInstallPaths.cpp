@@ -1,20 +1,13 @@
 #include "MayaInstallPaths.h"
 
+#include "InstallerFrame.h"
+
 const char* const kPerUserSetupLine =
     "eval(\"source \\\"C:/Users/Public/Marovek/QevApps/Maya/QevScript.mel\\\"\");";
 const char* const kInstallationSetupLine = "eval(\"source \\\"startup/QevScript.mel\\\"\");";
 
-namespace {
-
-TextString cutAtLastSeparator(const TextString& path) {
-    const int split = path.findLastOf("/\\");
-    return split < 0 ? path : path.substring(0, split);
-}
-
-} // namespace
-
 TextString mayaInstallationFolder(const TextString& executablePath) {
-    return cutAtLastSeparator(cutAtLastSeparator(executablePath));
+    return installFolderOf(installFolderOf(executablePath));
 }
 
 bool splitDocumentsFolder(const TextString& documents, const TextString& user, TextString& root,
