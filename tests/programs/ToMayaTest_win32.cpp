@@ -3,6 +3,7 @@
 // receiver of a running Maya, the start with the script otherwise, and no
 // wait on any window.
 #include "LaunchFixture.h"
+#include "MissingPathBox.h"
 #include "StandInProcess.h"
 
 #include "TestFiles.h"
@@ -247,21 +248,10 @@ TEST_F(ToMaya, HungWindowsNeverHoldTheSender) {
 }
 
 TEST_F(ToMaya, MissingPathShowsTheBoxExitsWith1AndStartsNothing) {
-    const char* const configs[] = {nullptr, "PATH = \n", "SMOOTH_ANGLE = 30\n"};
-    for (const char* config : configs) {
-        removeTree(kAppFolder + "\\Qev_Config.txt");
-        if (config)
-            writeBytes(kAppFolder + "\\Qev_Config.txt", config);
-        int exitCode = -1;
-        const SeenDialog box = runExpectingDialog(kProgram, kWork, exitCode);
-        const char* name = config ? config : "no settings file";
-        EXPECT_TRUE(box.found) << name;
-        EXPECT_EQ(box.title, "Qev Ardune >>> Maya") << name;
-        EXPECT_EQ(box.text, "Sorry, cannot launch Maya.\nCannot find path to Maya application.")
-            << name;
-        EXPECT_EQ(exitCode, 1) << name;
-    }
-    EXPECT_TRUE(noLaunchRecord(kMaya));
+    expectMissingPathBox(kProgram, kWork, kAppFolder + "\\Qev_Config.txt",
+                         {nullptr, "PATH = \n", "SMOOTH_ANGLE = 30\n"}, "Qev Ardune >>> Maya",
+                         "Sorry, cannot launch Maya.\nCannot find path to Maya application.",
+                         kMaya);
 }
 
 } // namespace
