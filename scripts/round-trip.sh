@@ -42,5 +42,18 @@ cp "$tree/QevApps/Photoshop/QevPlugIn64.8li" "$photoshop/Plug-ins/Qev/"
 photoshopPath='C:\Program Files\Adobe\Photoshop\Photoshop.exe'
 printf 'PATH = "%s"\n' "$photoshopPath" >"$tree/QevApps/Photoshop/Qev_Config.txt"
 
+# Maya as the locator leaves it: a stand-in Maya and its path under "PATH",
+# its installation ready for the installer (a "scripts/startup" folder, and
+# a stand-in for Maya's own start-up script in the tree: it is not shipped).
+# Ardune sends to it twice: once running with the receiver of its start-up
+# script shown, once stopped.
+maya="$drive/Program Files/Autodesk/Maya2011"
+mkdir -p "$maya/bin" "$maya/scripts/startup"
+printf '// stand-in for the start-up script of the Maya side\n' >"$tree/QevApps/Maya/QevScript.mel"
+cp "$build/bin/FrontStandIn.exe" "$maya/bin/maya.exe"
+mayaPath='C:\Program Files\Autodesk\Maya2011\bin\maya.exe'
+printf 'PATH = "%s"\n' "$mayaPath" >"$tree/QevApps/Maya/Qev_Config.txt"
+"$root/scripts/wine-run.sh" "$prefix" 'C:\Apps\Ardune\Ardune.exe' --send-maya --maya "$mayaPath"
+
 "$root/scripts/wine-run.sh" "$prefix" 'C:\Apps\Ardune\Ardune.exe' --round-trip \
     --faces "$faces" --photoshop "$photoshopPath" "${timeout[@]}"
