@@ -42,6 +42,7 @@ photoshop="$programFiles/Adobe/Photoshop"
 standIn PhotoshopStandIn.exe "$photoshop/Photoshop.exe"
 mkdir -p "$photoshop/Plug-ins"
 standIn FrontStandIn.exe "$programFiles/Autodesk/Maya2011/bin/maya.exe"
+mkdir -p "$programFiles/Autodesk/Maya2011/scripts/startup"
 standIn FrontStandIn.exe "$programFiles/Autodesk/3ds Max 2011/3dsmax.exe"
 mkdir -p "$programFiles/Autodesk/3ds Max 2011/Scripts/Startup"
 standIn FrontStandIn.exe "$programFiles/MAXON/CINEMA 4D R12/CINEMA 4D.exe"
@@ -51,10 +52,15 @@ photoshopPath='C:\Program Files\Adobe\Photoshop\Photoshop.exe'
 
 # The applications' own scripts are not shipped: stand-in payloads, in this
 # prefix only, where the installers expect them.
-for payload in Max/Macro_Qev.ms Cinema4D/QevmarkFromCinema4D.csc; do
+for payload in Max/Macro_Qev.ms Cinema4D/QevmarkFromCinema4D.csc Maya/QevScript.mel; do
     printf -- '-- stand-in for %s: the real script is not shipped\r\n' "$payload" \
         >"$tree/QevApps/$payload"
 done
 
 "$root/scripts/wine-run.sh" "$prefix" 'C:\Apps\Ardune\Ardune.exe' --round-trip \
     --faces "$faces" --photoshop "$photoshopPath" "${timeout[@]}"
+
+# Ardune sends to the located Maya twice: once running with the receiver of
+# its start-up script shown, once stopped.
+"$root/scripts/wine-run.sh" "$prefix" 'C:\Apps\Ardune\Ardune.exe' --send-maya \
+    --maya 'C:\Program Files\Autodesk\Maya2011\bin\maya.exe'

@@ -1,4 +1,4 @@
-// The Ardune stand-in. Installed as "Ardune.exe", it runs in one of two ways:
+// The Ardune stand-in. Installed as "Ardune.exe", it runs in one of three ways:
 //  - "--round-trip --faces N --photoshop <path> [--photoshop-running]
 //    [--timeout <seconds>]": the running Ardune. It loads QevDLL.dll from the tree, locates and
 //    installs each application as Ardune's set-up does ("LOCATE_COMMAND", QevAppInstall,
@@ -8,11 +8,14 @@
 //    Ardune's return script would and checks it. Photoshop is started by the road itself unless it
 //    was asked to run before (--photoshop-running). One line per step; exit code 0 when every check
 //    held.
+//  - "--send-maya --maya <path>": Ardune's send to Maya with the stand-in Maya
+//    at <path> running, then stopped (MayaSend_win32.h).
 //  - anything else (a script path): a second Ardune, started by the bridge
 //    with a script; it hands its launch to the running Ardune's window and
 //    exits, as Ardune passes scripts to the instance that already runs.
 #include "ArduneWindow_win32.h"
 #include "HubLibrary.h"
+#include "MayaSend_win32.h"
 #include "ProcessWatch_win32.h"
 #include "SculptMesh.h"
 
@@ -636,5 +639,7 @@ int roundTrip(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (argc > 1 && strcmp(argv[1], "--round-trip") == 0)
         return roundTrip(argc, argv);
+    if (argc > 1 && strcmp(argv[1], "--send-maya") == 0)
+        return sendToMayaTwice(argc, argv);
     return handLaunchToRunningArdune() ? 0 : 1;
 }

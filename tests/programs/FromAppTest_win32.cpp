@@ -2,6 +2,7 @@
 // Ardune stand-ins installed under C:\Apps: how Ardune is started, which
 // window comes to the front, and the box when Ardune's path is missing.
 #include "LaunchFixture.h"
+#include "MissingPathBox.h"
 #include "StandInProcess.h"
 
 #include "TestFiles.h"
@@ -115,22 +116,11 @@ TEST_F(FromApp, FailedStartGoesUnnoticedAndAnyArduneWindowIsRaised) {
 }
 
 TEST_F(FromApp, MissingPathShowsTheBoxExitsWith1AndStartsNothing) {
-    const char* const configs[] = {nullptr, "OTHER = \"C:\\Apps\\Hub\\Ardune.exe\"\n", "PATH = \n",
-                                   "PATH = \"\"\n"};
-    for (const char* config : configs) {
-        removeTree(kHub + "\\Qev_Config.txt");
-        if (config)
-            writeBytes(kHub + "\\Qev_Config.txt", config);
-        int exitCode = -1;
-        const SeenDialog box = runExpectingDialog(kProgram, kHub, exitCode);
-        const char* name = config ? config : "no settings file";
-        EXPECT_TRUE(box.found) << name;
-        EXPECT_EQ(box.title, "Qevmark") << name;
-        EXPECT_EQ(box.text, "Sorry, cannot launch Ardune.\nCannot find path to Ardune application.")
-            << name;
-        EXPECT_EQ(exitCode, 1) << name;
-    }
-    EXPECT_TRUE(noLaunchRecord(kArdune));
+    expectMissingPathBox(
+        kProgram, kHub, kHub + "\\Qev_Config.txt",
+        {nullptr, "OTHER = \"C:\\Apps\\Hub\\Ardune.exe\"\n", "PATH = \n", "PATH = \"\"\n"},
+        "Qevmark", "Sorry, cannot launch Ardune.\nCannot find path to Ardune application.",
+        kArdune);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // Cinema 4D stand-ins installed under C:\Apps: started every time with the
 // quoted script path, and only the configured instance's window raised.
 #include "LaunchFixture.h"
+#include "MissingPathBox.h"
 #include "StandInProcess.h"
 
 #include "TestFiles.h"
@@ -105,22 +106,10 @@ TEST_F(ToCinema4D, FailedStartGoesUnnoticedAndNothingIsRaised) {
 }
 
 TEST_F(ToCinema4D, MissingPathShowsTheBoxExitsWith1AndStartsNothing) {
-    const char* const configs[] = {nullptr, "PATH = \n", "SMOOTH_ANGLE = 30\n"};
-    for (const char* config : configs) {
-        removeTree(kAppFolder + "\\Qev_Config.txt");
-        if (config)
-            writeBytes(kAppFolder + "\\Qev_Config.txt", config);
-        int exitCode = -1;
-        const SeenDialog box = runExpectingDialog(kProgram, kWork, exitCode);
-        const char* name = config ? config : "no settings file";
-        EXPECT_TRUE(box.found) << name;
-        EXPECT_EQ(box.title, "Qev Ardune >>> Cinema4D") << name;
-        EXPECT_EQ(box.text,
-                  "Sorry, cannot launch Cinema4D.\nCannot find path to Cinema4D application.")
-            << name;
-        EXPECT_EQ(exitCode, 1) << name;
-    }
-    EXPECT_TRUE(noLaunchRecord(kCinema));
+    expectMissingPathBox(
+        kProgram, kWork, kAppFolder + "\\Qev_Config.txt",
+        {nullptr, "PATH = \n", "SMOOTH_ANGLE = 30\n"}, "Qev Ardune >>> Cinema4D",
+        "Sorry, cannot launch Cinema4D.\nCannot find path to Cinema4D application.", kCinema);
 }
 
 } // namespace

@@ -1,0 +1,8 @@
+// Ardune's send to Maya, shown the two ways it goes: with Maya (a stand-in)
+// running and showing the receiver of its start-up script, the receiver is
+// clicked; with Maya stopped, Maya is started with its script.
+#pragma once
+
+// "--send-maya --maya <path of the stand-in Maya that "PATH" names>": one
+// line per send; exit code 0 when both went as they should.
+int sendToMayaTwice(int argc, char** argv);

@@ -1,0 +1,69 @@
+#include "EnsureLine.h"
+
+#include "FileOpen.h"
+#include "TextMode.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// The whole file as text mode reads it; empty when it cannot be opened.
+std::string readTextModeFile(const char* path) {
+    std::string bytes;
+    FILE* file = openShared(path, "r");
+    if (!file)
+        return bytes;
+    char block[65536];
+    size_t n = 0;
+    while ((n = fread(block, 1, sizeof block, file)) > 0)
+        bytes.append(block, n);
+    fclose(file);
+    bytes.resize(decodeTextModeBytes(&bytes[0], bytes.size()));
+    return bytes;
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Does any line (split at every CR and LF), without its surrounding blanks
+// and tabs, equal the wanted line?
+bool holdsLine(const std::string& text, const TextString& line) {
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        size_t first = start;
+        size_t last = end;
+        while (first < last && isBlank(text[first]))
+            ++first;
+        while (last > first && isBlank(text[last - 1]))
+            --last;
+        const std::string candidate = text.substr(first, last - first);
+        if (compareNoCaseN(candidate.c_str(), line.text(), 0) == 0 &&
+            candidate.size() == static_cast<size_t>(line.length()))
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+bool ensureLineInFile(const TextString& path, const TextString& line) {
+    if (line.isEmpty())
+        return true;
+    const std::string text = readTextModeFile(path.text());
+    if (!text.empty() && holdsLine(text, line))
+        return true;
+    FILE* file = openShared(path.text(), "a");
+    if (!file)
+        return false;
+    std::string bytes;
+    const std::string wanted = std::string("\n") + line.text();
+    appendTextModeBytes(bytes, wanted.data(), wanted.size());
+    const bool written = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return (fclose(file) == 0) && written;
+}
