@@ -48,4 +48,3 @@ TextString readHubPath();
 
 // wrap + text + wrap: a path passed as one quoted argument.
 TextString surroundWith(const TextString& text, const TextString& wrap);
-

@@ -157,18 +157,24 @@ bool wait3DSMaxIsLaunched() {
     }
 }
 
+// BringWindowToTop without its wait: on another thread's window it waits
+// until that thread has moved it, which a hung 3ds Max never does.
+void raiseWithoutWaiting(HWND window) {
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+    SetForegroundWindow(window);
+}
+
 // Raises 3ds Max and posts a Ctrl press, which wakes a 3ds Max that idles.
 // Posted, so a hung 3ds Max keeps them queued and never holds the sender.
 bool switchTo3DS() {
     HWND window = get3DSMaxHwnd();
     if (!window)
         return false;
-    BringWindowToTop(window);
-    SetForegroundWindow(window);
+    raiseWithoutWaiting(window);
     PostMessageA(window, WM_KEYDOWN, VK_CONTROL, 0);
     PostMessageA(window, WM_KEYUP, VK_CONTROL, static_cast<LPARAM>(0xC0000000u));
-    BringWindowToTop(window);
-    SetForegroundWindow(window);
+    raiseWithoutWaiting(window);
     return true;
 }
 
