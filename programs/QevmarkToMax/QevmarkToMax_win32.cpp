@@ -7,6 +7,7 @@
 //
 // Nothing here may hang on 3ds Max: window titles are read without sending
 // a message, the click is posted, and every wait is bounded.
+#include "AppLauncher.h"
 #include "AtomicFile.h"
 #include "Clock.h"
 #include "DiskServer.h"
@@ -155,14 +156,6 @@ bool wait3DSMaxIsLaunched() {
             return false;
         Sleep(200);
     }
-}
-
-// BringWindowToTop without its wait: on another thread's window it waits
-// until that thread has moved it, which a hung 3ds Max never does.
-void raiseWithoutWaiting(HWND window) {
-    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
-    SetForegroundWindow(window);
 }
 
 // Raises 3ds Max and posts a Ctrl press, which wakes a 3ds Max that idles.
