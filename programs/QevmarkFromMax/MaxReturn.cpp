@@ -45,9 +45,7 @@ MaxReturnResult returnMaxObject(const TextString& xmaxPath, const TextString& qe
         XMaxMesh xmax;
         if (!readXMax(xmax, xmaxPath) || xmax.triangleCount() == 0)
             return MaxReturnResult::unreadable;
-        // Not carried on this road.
-        xmax.smoothingMasks.freeMemory();
-        if (!convertToQevMesh(xmax, mesh))
+        if (!convertToQevMeshReleasing(xmax, mesh))
             return MaxReturnResult::unreadable;
     }
     // The mesh file keeps the corner UVs only.
