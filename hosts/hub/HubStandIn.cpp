@@ -59,7 +59,7 @@ const unsigned char kTexturePng[] = {
 struct Options {
     int64_t faces = 100000;
     std::string photoshop;
-    std::string max; // set: the 3ds Max road instead of Photoshop's
+    std::string max;               // set: the 3ds Max road instead of Photoshop's
     bool photoshopRunning = false; // started before the road, as an artist has it open
     int timeoutMs = 0;             // 0: scaled with the mesh
 };
@@ -243,7 +243,8 @@ class RoundTrip {
   public:
     RoundTrip(const Options& options, Report& report, ProcessWatch& watch)
         : options_(options), report_(report), watch_(watch), mesh_(options.faces),
-          photoshopRecord_(options.photoshop + ".record.txt"), maxRecord_(options.max + ".record.txt") {}
+          photoshopRecord_(options.photoshop + ".record.txt"),
+          maxRecord_(options.max + ".record.txt") {}
 
     bool run();
 
@@ -566,12 +567,13 @@ void RoundTrip::followQevmarkToMax() {
     const bool one = commands.compare(0, head.size(), head) == 0 &&
                      commands.size() > head.size() + 2 && commands.back() == '\0' &&
                      commands.find('\0') == commands.size() - 1;
-    const std::string obj = one ? commands.substr(head.size(), commands.size() - head.size() - 2)
-                                : std::string();
+    const std::string obj =
+        one ? commands.substr(head.size(), commands.size() - head.size() - 2) : std::string();
     const std::string base = obj.size() > 4 ? obj.substr(0, obj.size() - 4) : kEntry;
     report_.step("QevmarkToMax",
                  "writes " + fileNote(obj) + ", " + fileNote(base + ".mtl") + ", " +
-                     fileNote(base + ".xmax") + ", comA2M.dat; starts 3ds Max and clicks its receiver",
+                     fileNote(base + ".xmax") +
+                     ", comA2M.dat; starts 3ds Max and clicks its receiver",
                  runMs(watch_, kQevmarkToMax));
     report_.check(one, "comA2M.dat holds the one import command of Sculpt");
     report_.check(fileExists(obj) && fileExists(base + ".mtl") && fileExists(base + ".xmax"),
@@ -579,8 +581,8 @@ void RoundTrip::followQevmarkToMax() {
 }
 
 void RoundTrip::followMax() {
-    const bool done = waitUntil(
-        [&] { return !recordValue(readFile(maxRecord_), "done").empty(); }, options_.timeoutMs);
+    const bool done = waitUntil([&] { return !recordValue(readFile(maxRecord_), "done").empty(); },
+                                options_.timeoutMs);
     report_.check(done, "the stand-in 3ds Max handles the click");
     const std::string record = readFile(maxRecord_);
     report_.check(recordValue(record, "start") == "\"" + options_.max + "\"" &&
@@ -601,7 +603,6 @@ void RoundTrip::followMax() {
     report_.check(recordValue(record, "return") == "started", "3ds Max starts the way back");
 }
 
-
 void RoundTrip::summarize() {
     if (toMax()) {
         report_.note("QevmarkToMax: " + runNote(watch_, kQevmarkToMax));
@@ -611,7 +612,7 @@ void RoundTrip::summarize() {
         report_.note("QevmarkToPhotoshop: " + runNote(watch_, kQevmarkToPhotoshop));
         report_.note("Photoshop (stand-in, with the plug-in): " + runNote(watch_, kPhotoshop));
     }
- report_.note("QevmarkFromApp: " + runNote(watch_, kQevmarkFromApp));
+    report_.note("QevmarkFromApp: " + runNote(watch_, kQevmarkFromApp));
     PROCESS_MEMORY_COUNTERS counters = {};
     counters.cb = sizeof counters;
     GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
@@ -626,9 +627,8 @@ bool RoundTrip::run() {
     const double start = report_.nowMs();
     if (toMax())
         DeleteFileA(maxRecord_.c_str()); // 3ds Max is started by the road
-    if (report_.check(window_.start(), "Ardune's window is up") &&
-        (toMax() || openPhotoshop()) && startHub() &&
-        sendObject()) {
+    if (report_.check(window_.start(), "Ardune's window is up") && (toMax() || openPhotoshop()) &&
+        startHub() && sendObject()) {
         if (toMax()) {
             followQevmarkToMax();
             followMax();
@@ -656,8 +656,8 @@ int roundTrip(int argc, char** argv) {
                         "[--photoshop-running] | --max <path>) [--timeout <seconds>]\n");
         return 2;
     }
-    ProcessWatch watch({kQevmarkToPhotoshop, kPhotoshop, kQevmarkToMax, kMax, kQevmarkFromMax,
-                        kQevmarkFromApp});
+    ProcessWatch watch(
+        {kQevmarkToPhotoshop, kPhotoshop, kQevmarkToMax, kMax, kQevmarkFromMax, kQevmarkFromApp});
     Report report(watch);
     RoundTrip trip(options, report, watch);
     return trip.run() ? 0 : 1;

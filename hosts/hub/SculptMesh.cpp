@@ -193,10 +193,10 @@ bool compareVertices(const SculptMesh& mesh, Input& in, int64_t count, SculptVer
         SculptVertex got;
         memcpy(&got, from, 12);
         const SculptVertex want = mesh.vertex(i);
-        c.maxPositionError = std::max({c.maxPositionError,
-                                       std::fabs(double(got.x) - (double(want.x) + moved.x)),
-                                       std::fabs(double(got.y) - (double(want.y) + moved.y)),
-                                       std::fabs(double(got.z) - (double(want.z) + moved.z))});
+        c.maxPositionError =
+            std::max({c.maxPositionError, std::fabs(double(got.x) - (double(want.x) + moved.x)),
+                      std::fabs(double(got.y) - (double(want.y) + moved.y)),
+                      std::fabs(double(got.z) - (double(want.z) + moved.z))});
     });
 }
 
