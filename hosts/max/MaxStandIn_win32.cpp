@@ -30,6 +30,8 @@
 //   done=<click n>
 #include "AtomicFile.h"
 #include "Clock.h"
+#include "EventRecord.h"
+#include "LaunchRecord.h"
 #include "MaxScene.h"
 
 #include <windows.h>
@@ -60,12 +62,6 @@ struct Plan {
     int busyMs = 0;
     bool import = true;
 };
-
-std::string selfPath() {
-    char path[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return std::string(path, n);
-}
 
 std::string readWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -99,35 +95,10 @@ Plan readPlan(const std::string& path) {
 
 // --- The record, shared by the threads
 
-std::mutex g_recordMutex;
-std::string g_recordPath;
-std::string g_recordText;
+EventRecord g_record;
 
 void record(std::string line) {
-    for (char& c : line)
-        if (c == '\r' || c == '\n' || c == '\0')
-            c = ' ';
-    std::lock_guard<std::mutex> lock(g_recordMutex);
-    g_recordText += line + "\n";
-    // A reader holding the record makes the replace fail: try again.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        AtomicFileWriter file(g_recordPath.c_str());
-        if (file.write(g_recordText.data(), g_recordText.size()) && file.commit())
-            return;
-        Sleep(20);
-    }
-}
-
-std::string ms(int64_t since) {
-    return std::to_string(clockMs() - since);
-}
-
-uint64_t peakWorkingSet() {
-    PROCESS_MEMORY_COUNTERS counters = {};
-    counters.cb = sizeof counters;
-    return GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)
-               ? counters.PeakWorkingSetSize
-               : 0;
+    g_record.add(std::move(line));
 }
 
 bool fileExists(const std::string& path) {
@@ -177,7 +148,7 @@ bool importAndReturn(const ImportCommand& command) {
         }
     }
     record("import=" + command.entry + " faces=" + std::to_string(faces) +
-           " triangles=" + std::to_string(mesh.triangleCount()) + " ms=" + ms(start) +
+           " triangles=" + std::to_string(mesh.triangleCount()) + " ms=" + msSince(start) +
            (error.empty() ? "" : " error=" + error));
     if (!error.empty())
         return false;
@@ -193,7 +164,7 @@ bool importAndReturn(const ImportCommand& command) {
     WIN32_FILE_ATTRIBUTE_DATA data = {};
     GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data);
     const uint64_t size = (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    record("xmax=" + path + " bytes=" + std::to_string(size) + " ms=" + ms(writeStart) +
+    record("xmax=" + path + " bytes=" + std::to_string(size) + " ms=" + msSince(writeStart) +
            " peak_working_set=" + std::to_string(peakWorkingSet()));
     return true;
 }
@@ -323,8 +294,8 @@ void watchCommandFile() {
 }
 
 int run() {
-    const std::string self = selfPath();
-    g_recordPath = self + ".record.txt";
+    const std::string self = ownExePath();
+    g_record.open(self + ".record.txt");
     g_plan = readPlan(self + ".plan.txt");
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;

@@ -69,32 +69,32 @@ bool isOwnTopLevel(HWND window) {
     return processId == g_maxProcessId;
 }
 
+// The body of both callbacks: takes the first top-level window of the Max
+// process whose name, as read (class or title), is exactly the wanted one.
+BOOL takeNamedWindow(HWND window, LPARAM param, int(WINAPI* readName)(HWND, LPSTR, int),
+                     const char* wanted) {
+    if (!isOwnTopLevel(window))
+        return TRUE;
+    char name[256] = "";
+    readName(window, name, sizeof name);
+    if (strcmp(name, wanted) != 0)
+        return TRUE;
+    *reinterpret_cast<HWND*>(param) = window;
+    return FALSE;
+}
+
 } // namespace
 
 // 3ds Max's main window: class "3DSMAX" exactly, of the Max process.
 BOOL CALLBACK maxWindowEnumProc(HWND window, LPARAM param) {
-    if (!isOwnTopLevel(window))
-        return TRUE;
-    char name[256] = "";
-    GetClassNameA(window, name, sizeof name);
-    if (strcmp(name, kMaxWindowClass) != 0)
-        return TRUE;
-    *reinterpret_cast<HWND*>(param) = window;
-    return FALSE;
+    return takeNamedWindow(window, param, GetClassNameA, kMaxWindowClass);
 }
 
 // The side script's receiver: title "AD_EventReceiver_Window" exactly. The
 // title is read by GetWindowTextA, which sends nothing to another process,
 // so a hung 3ds Max cannot hold the search.
 BOOL CALLBACK comWindowEnumProc(HWND window, LPARAM param) {
-    if (!isOwnTopLevel(window))
-        return TRUE;
-    char title[256] = "";
-    GetWindowTextA(window, title, sizeof title);
-    if (strcmp(title, kComWindowTitle) != 0)
-        return TRUE;
-    *reinterpret_cast<HWND*>(param) = window;
-    return FALSE;
+    return takeNamedWindow(window, param, GetWindowTextA, kComWindowTitle);
 }
 
 namespace QevServer {
