@@ -17,6 +17,7 @@
 //                      no message for two minutes (the process then ends)
 //   busy=MS            the receiver takes this long before each message
 //   import=0           a click only records the commands
+//   mainWindow=0       no "3DSMAX" window: a 3ds Max still starting up
 // Every event goes to "<its own path>.record.txt", rewritten whole:
 //   start=<command line>   show=<n>
 //   main=up   receiver=up
@@ -61,6 +62,7 @@ struct Plan {
     bool hangReceiver = false;
     int busyMs = 0;
     bool import = true;
+    bool mainWindow = true;
 };
 
 std::string readWhole(const std::string& path) {
@@ -89,6 +91,8 @@ Plan readPlan(const std::string& path) {
             plan.busyMs = atoi(value.c_str());
         else if (key == "import")
             plan.import = value != "0";
+        else if (key == "mainWindow")
+            plan.mainWindow = value != "0";
     }
     return plan;
 }
@@ -303,12 +307,18 @@ int run() {
     const int show = (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : -1;
     record(std::string("start=") + GetCommandLineA());
     record("show=" + std::to_string(show));
-    g_main = makeWindow("3DSMAX", "Autodesk 3ds Max", mainWindow);
-    if (!g_main)
-        return 1;
-    record("main=up");
+    if (g_plan.mainWindow) {
+        g_main = makeWindow("3DSMAX", "Autodesk 3ds Max", mainWindow);
+        if (!g_main)
+            return 1;
+        record("main=up");
+    }
     std::thread(watchCommandFile).detach();
     std::thread(receiverThread).detach();
+    if (!g_plan.mainWindow) {
+        Sleep(kHangMs);
+        return 0;
+    }
     if (g_plan.hangMain) {
         Sleep(kHangMs);
         return 0;

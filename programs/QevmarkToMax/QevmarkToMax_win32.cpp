@@ -12,6 +12,7 @@
 #include "Clock.h"
 #include "DiskServer.h"
 #include "FixUps.h"
+#include "MaxCommands.h"
 #include "ProcessServer.h"
 #include "TargetAppSettings.h"
 #include "io/ObjWriter.h"
@@ -200,12 +201,7 @@ bool writeCommandFile(const std::string& bytes) {
 bool postMaxCommands(const std::vector<std::string>& commands) {
     if (commands.empty())
         return false;
-    std::string bytes;
-    for (const std::string& command : commands) {
-        bytes += command;
-        bytes += '\0';
-    }
-    if (!writeCommandFile(bytes))
+    if (!writeCommandFile(commandFileBytes(commands)))
         return false;
     refreshMaxProcessId();
     HWND receiver = QevServer::getComWindow();
@@ -214,13 +210,11 @@ bool postMaxCommands(const std::vector<std::string>& commands) {
 
 namespace QevServer {
 
-// Commands are built whole, never cut at a fixed length: a long path must
-// reach 3ds Max as it is.
 int importMeshInMax(const std::vector<std::string>& entries,
                     const std::vector<std::string>& objPaths) {
     std::vector<std::string> commands;
     for (size_t i = 0; i < entries.size(); ++i)
-        commands.push_back("[importobj][" + entries[i] + "][" + objPaths[i] + "]");
+        commands.push_back(importCommand(entries[i], objPaths[i]));
     return postMaxCommands(commands) ? 0 : 1;
 }
 

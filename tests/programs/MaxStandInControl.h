@@ -19,6 +19,6 @@ std::string maxRecord(const std::string& path, const std::string& line = "", int
 // The values of every "key=" line of a record, in order.
 std::vector<std::string> recordValues(const std::string& record, const std::string& key);
 
-// Ends every running stand-in 3ds Max (any process owning a "3DSMAX"
-// window), waiting until each has gone.
+// Ends every running stand-in 3ds Max (any process owning its "3DSMAX" or
+// receiver window), waiting until each has gone.
 void endMaxStandIns();

@@ -52,7 +52,7 @@ namespace {
 BOOL CALLBACK collectMaxProcess(HWND window, LPARAM param) {
     char className[64] = "";
     GetClassNameA(window, className, sizeof className);
-    if (strcmp(className, "3DSMAX") == 0) {
+    if (strcmp(className, "3DSMAX") == 0 || strcmp(className, "QevMaxReceiver") == 0) {
         DWORD processId = 0;
         GetWindowThreadProcessId(window, &processId);
         reinterpret_cast<std::vector<DWORD>*>(param)->push_back(processId);

@@ -224,6 +224,22 @@ TEST_F(ToMax, MaxNotRunningIsStartedByItsPathAndGetsNoKey) {
     EXPECT_TRUE(noLaunchRecord(kPlanted));
 }
 
+TEST_F(ToMax, StartedMaxIsFollowedNotAnotherOnTheSamePath) {
+    // Its image name holds the configured path too, and its receiver is up
+    // while the started 3ds Max's is still coming.
+    const std::string other = "C:\\Apps\\Old\\Apps\\3ds Max\\3dsmax.exe";
+    ASSERT_TRUE(installProgram("MaxStandIn.exe", other));
+    planMaxStandIn(other, "import=0\nmainWindow=0\n");
+    ASSERT_TRUE(startMaxStandIn(other, "receiver=up"));
+    const std::string cube = entryPath("Cube");
+    writeQuads(cube);
+    listEntries({cube});
+    planMaxStandIn(kMax, "import=0\nreceiverDelay=1500\n");
+    EXPECT_EQ(runProgramIn(kProgram, kAppFolder, 30000), 0);
+    EXPECT_EQ(recordValues(maxRecord(kMax, "done=1"), "click").size(), 1u);
+    EXPECT_TRUE(recordValues(maxRecord(other), "click").empty());
+}
+
 TEST_F(ToMax, FailuresEndTheRunAtOnceAndLeaveTheCommandFile) {
     const std::string cube = entryPath("Cube");
     writeQuads(cube);
