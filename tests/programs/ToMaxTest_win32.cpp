@@ -132,21 +132,31 @@ TEST_F(ToMax, RunningMaxGetsTheKeysThenOneClickForTheConvertedObjects) {
     EXPECT_EQ(recordValues(record, "command"),
               (std::vector<std::string>{command(first, commands[0].second),
                                         command(third, commands[1].second)}));
+    // The keys and the file's appearance are recorded by other threads of
+    // the stand-in than the click: wait for them too.
+    std::string later = maxRecord(kMax);
+    for (int waited = 0; waited < 10000; waited += 50) {
+        if (recordValues(later, "key").size() >= 2 && !recordValues(later, "commandFile").empty())
+            break;
+        Sleep(50);
+        later = maxRecord(kMax);
+    }
     Sleep(500);
-    EXPECT_EQ(recordValues(maxRecord(kMax), "click").size(), 1u);
+    later = maxRecord(kMax);
+    EXPECT_EQ(recordValues(later, "click").size(), 1u);
 
     // Ctrl down and up on the "3DSMAX" window, posted before the command
     // file appeared.
-    const auto keys = recordValues(record, "key");
-    ASSERT_EQ(keys.size(), 2u) << record;
+    const auto keys = recordValues(later, "key");
+    ASSERT_EQ(keys.size(), 2u) << later;
     EXPECT_EQ(keys[0].substr(0, keys[0].find(" tick")), "down vk=17 lparam=0x0");
     EXPECT_EQ(keys[1].substr(0, keys[1].find(" tick")), "up vk=17 lparam=0xC0000000");
-    const auto appeared = recordValues(record, "commandFile");
-    ASSERT_EQ(appeared.size(), 1u) << record;
+    const auto appeared = recordValues(later, "commandFile");
+    ASSERT_EQ(appeared.size(), 1u) << later;
     EXPECT_LE(tickOf(keys[1]), tickOf(appeared[0]));
 
     // Nothing started: the running 3ds Max is the test's own.
-    EXPECT_EQ(recordValues(record, "start"),
+    EXPECT_EQ(recordValues(later, "start"),
               std::vector<std::string>{"\"" + kMax + "\" --started-by-test"});
     EXPECT_TRUE(noLaunchRecord(kPlanted));
 }
@@ -220,7 +230,8 @@ TEST_F(ToMax, MaxNotRunningIsStartedByItsPathAndGetsNoKey) {
     EXPECT_EQ(recordValues(record, "show"), std::vector<std::string>{"10"});
     EXPECT_EQ(recordValues(record, "command").size(), 1u);
     EXPECT_EQ(recordValues(record, "click").size(), 1u);
-    EXPECT_TRUE(recordValues(record, "key").empty());
+    Sleep(500); // a key would be recorded by another thread than the click
+    EXPECT_TRUE(recordValues(maxRecord(kMax), "key").empty());
     EXPECT_TRUE(noLaunchRecord(kPlanted));
 }
 
