@@ -1,16 +1,24 @@
 #!/bin/bash
-# The round trip as a benchmark: 1M and 10M quads (or the counts given),
-# each printing the time of every step and the peak working set of every
-# program. bench/RESULTS.md keeps the numbers.
-#   bench-round-trip.sh [faces ...]
+# The round trips (Photoshop, then 3ds Max, or the one asked for) as
+# benchmarks: 1M and 10M quads (or the counts given), each printing the time
+# of every step and the peak working set of every program. bench/RESULTS.md
+# keeps the numbers.
+#   bench-round-trip.sh [--app photoshop|max] [faces ...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/deps.sh
 scripts/build.sh >/dev/null
+apps=(photoshop max)
+if [ "${1:-}" = --app ]; then
+    apps=("$2")
+    shift 2
+fi
 counts=("$@")
 [ ${#counts[@]} -gt 0 ] || counts=(1000000 10000000)
-for faces in "${counts[@]}"; do
-    echo "== round trip, $faces quads"
-    scripts/round-trip.sh --faces "$faces" --timeout 3600
+for app in "${apps[@]}"; do
+    for faces in "${counts[@]}"; do
+        echo "== round trip ($app), $faces quads"
+        scripts/round-trip.sh --app "$app" --faces "$faces" --timeout 3600
+    done
 done

@@ -58,3 +58,11 @@ void loadPhotoshopSettings() {
     settings.appExePath = readAppPath("Photoshop", nullptr);
     settings.isLoaded = true;
 }
+
+void loadMaxSettings() {
+    TargetAppSettings& settings = targetAppSettings();
+    loadExchangeSettings(settings);
+    settings.commandFile = appFile("Max", "comA2M.dat");
+    settings.appExePath = readAppPath("Max", nullptr);
+    settings.isLoaded = true;
+}

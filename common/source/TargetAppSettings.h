@@ -13,6 +13,7 @@ struct TargetAppSettings {
     TextString projectFolder;   // as readProjectFolder gives it
     TextString appExePath;      // the application's "PATH", unquoted; empty when missing
     bool isLoaded = false;
+    TextString commandFile; // 3ds Max only: <apps>\Max\comA2M.dat
 };
 
 // The one record of this process (or plug-in module).
@@ -21,6 +22,10 @@ TargetAppSettings& targetAppSettings();
 // Fills the record for Photoshop. Every field is overwritten; nothing is
 // reported: a missing file leaves its field empty.
 void loadPhotoshopSettings();
+
+// The same for 3ds Max, with the command file that its sender writes for
+// the script inside 3ds Max.
+void loadMaxSettings();
 
 // The part every loader shares: the three exchange file paths, and the
 // project folder, created (one level) when it does not exist yet.
@@ -43,4 +48,3 @@ TextString readHubPath();
 
 // wrap + text + wrap: a path passed as one quoted argument.
 TextString surroundWith(const TextString& text, const TextString& wrap);
-

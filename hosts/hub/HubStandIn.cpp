@@ -1,8 +1,9 @@
 // The Ardune stand-in. Installed as "Ardune.exe", it runs in one of three ways:
 //  - "--round-trip --faces N --photoshop <path> [--photoshop-running]
-//    [--timeout <seconds>]": the running Ardune. It loads QevDLL.dll from the tree, locates and
+//    [--timeout <seconds>]", or "--round-trip --faces N --max <path> [--timeout <seconds>]" for the
+//    3ds Max road: the running Ardune. It loads QevDLL.dll from the tree, locates and
 //    installs each application as Ardune's set-up does ("LOCATE_COMMAND", QevAppInstall,
-//    QevAppIsInstalled; one line each), checks that the located Photoshop is the one given, sends a
+//    QevAppIsInstalled; one line each), checks that the located application is the one given, sends a
 //    generated sculpt to Photoshop through the library's exports, waits for the way back
 //    (QevmarkFromApp and the plug-in start Ardune with their scripts), takes the object back as
 //    Ardune's return script would and checks it. Photoshop is started by the road itself unless it
@@ -46,6 +47,12 @@ const std::string kPaintedTexture =
 const char* const kQevmarkToPhotoshop = "QevmarkToPhotoshop.exe";
 const char* const kQevmarkFromApp = "QevmarkFromApp.exe";
 const char* const kPhotoshop = "Photoshop.exe";
+const char* const kQevmarkToMax = "QevmarkToMax.exe";
+const char* const kMax = "3dsmax.exe";
+const char* const kQevmarkFromMax = "QevmarkFromMax.exe";
+// What the artist does in the stand-in 3ds Max (+1 on its Z, which is up),
+// as it shows in Ardune's frame once the library has turned the axes back.
+const SculptVertex kMaxArtistMove = {0, 0, 1};
 
 // A 2 x 2 PNG: the colour texture that Ardune sends with the object.
 const unsigned char kTexturePng[] = {
@@ -58,6 +65,7 @@ const unsigned char kTexturePng[] = {
 struct Options {
     int64_t faces = 100000;
     std::string photoshop;
+    std::string max;               // set: the 3ds Max road instead of Photoshop's
     bool photoshopRunning = false; // started before the road, as an artist has it open
     int timeoutMs = 0;             // 0: scaled with the mesh
 };
@@ -72,6 +80,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.faces = _atoi64(argv[++i]);
         else if (key == "--photoshop" && value)
             options.photoshop = argv[++i];
+        else if (key == "--max" && value)
+            options.max = argv[++i];
         else if (key == "--timeout" && value)
             options.timeoutMs = atoi(argv[++i]) * 1000;
         else
@@ -79,7 +89,7 @@ bool parseOptions(int argc, char** argv, Options& options) {
     }
     if (options.timeoutMs <= 0)
         options.timeoutMs = 60000 + int(std::min<int64_t>(options.faces / 5000, 3540) * 1000);
-    return options.faces > 0 && !options.photoshop.empty();
+    return options.faces > 0 && options.photoshop.empty() != options.max.empty();
 }
 
 // --- Files
@@ -239,7 +249,8 @@ class RoundTrip {
   public:
     RoundTrip(const Options& options, Report& report, ProcessWatch& watch)
         : options_(options), report_(report), watch_(watch), mesh_(options.faces),
-          photoshopRecord_(options.photoshop + ".record.txt") {}
+          photoshopRecord_(options.photoshop + ".record.txt"),
+          maxRecord_(options.max + ".record.txt") {}
 
     bool run();
 
@@ -255,6 +266,11 @@ class RoundTrip {
     void followReturn();
     void takeObjectBack();
     void summarize();
+    // The 3ds Max road.
+    bool toMax() const { return !options_.max.empty(); }
+    std::string appName() const { return toMax() ? "Max" : "Photoshop"; }
+    void followQevmarkToMax();
+    void followMax();
 
     float call(const char* name, const std::string& text = "", double number = 0,
                GuardedBuffer* buffer = nullptr) {
@@ -266,6 +282,7 @@ class RoundTrip {
     ProcessWatch& watch_;
     SculptMesh mesh_;
     std::string photoshopRecord_;
+    std::string maxRecord_;
     std::unique_ptr<HubLibrary> hub_;
     ArduneWindow window_;
     PROCESS_INFORMATION photoshop_{};
@@ -287,13 +304,10 @@ bool RoundTrip::openPhotoshop() {
         "the stand-in Photoshop shows its window");
 }
 
-// The artist closes Photoshop, whoever started it.
-void RoundTrip::closePhotoshop() {
-    if (photoshop_.hProcess) {
-        CloseHandle(photoshop_.hThread);
-        CloseHandle(photoshop_.hProcess);
-    }
-    HWND window = FindWindowA("Photoshop", nullptr);
+// The artist closes the application whose main window has that class,
+// whoever started it.
+void closeApplication(const char* windowClass) {
+    HWND window = FindWindowA(windowClass, nullptr);
     DWORD processId = 0;
     if (window)
         GetWindowThreadProcessId(window, &processId);
@@ -307,13 +321,21 @@ void RoundTrip::closePhotoshop() {
     CloseHandle(process);
 }
 
+void RoundTrip::closePhotoshop() {
+    if (photoshop_.hProcess) {
+        CloseHandle(photoshop_.hThread);
+        CloseHandle(photoshop_.hProcess);
+    }
+    closeApplication("Photoshop");
+}
+
 bool RoundTrip::startHub() {
     const double start = report_.nowMs();
     hub_ = std::make_unique<HubLibrary>(kHub + "\\QevDLL.dll");
     if (!report_.check(hub_->loaded(), "Ardune loads " + kHub + "\\QevDLL.dll"))
         return false;
     const float count = call("InitializeQev", executableFolder());
-    app_ = int(call("FindQevApp", "Photoshop"));
+    app_ = int(call("FindQevApp", appName()));
     call("SetQevAppIndex", "", app_);
     GuardedBuffer prefs(16);
     call("GetQevAppIOPrefs", "", app_, &prefs);
@@ -322,17 +344,17 @@ bool RoundTrip::startHub() {
     memcpy(&high, prefs.data() + 8, 4);
     char what[160];
     snprintf(what, sizeof what,
-             "InitializeQev: %.0f applications; FindQevApp(Photoshop) = %d; transfer flags 0x%X",
-             double(count), app_, unsigned(low) | (unsigned(high) << 16));
+             "InitializeQev: %.0f applications; FindQevApp(%s) = %d; transfer flags 0x%X",
+             double(count), appName().c_str(), app_, unsigned(low) | (unsigned(high) << 16));
     report_.step("Ardune (QevDLL)", what, report_.nowMs() - start);
     report_.check(count == 5, "the tree holds five applications");
-    report_.check(readFile(kHub + "\\Qev_Application.txt") == "Photoshop",
-                  "Qev_Application.txt names Photoshop");
+    report_.check(readFile(kHub + "\\Qev_Application.txt") == appName(),
+                  "Qev_Application.txt names " + appName());
     report_.check(
         readFile(kHub + "\\Qev_Config.txt").find("\"" + executableFolder() + "Ardune.exe\"") !=
             std::string::npos,
         "InitializeQev records Ardune's path in Qevmark");
-    return report_.check(app_ >= 0, "Photoshop is found");
+    return report_.check(app_ >= 0, appName() + " is found");
 }
 
 // The program that an application's "INIT_COMMAND" names, in its folder.
@@ -395,6 +417,9 @@ bool RoundTrip::setUpApplications() {
     for (const char* id : {"Photoshop", "Maya", "Max", "Cinema4D", "Modo"})
         setUpApplication(id);
     // The road runs with what the locator and the installer left.
+    if (toMax())
+        return report_.check(locatedPath("Max") == options_.max,
+                             "the located 3ds Max is the one the road uses: " + options_.max);
     const std::string plugin = options_.photoshop.substr(0, options_.photoshop.find_last_of('\\')) +
                                "\\Plug-ins\\Qev\\QevPlugIn64.8li";
     report_.check(fileExists(plugin), "the installer put the plug-in in place: " + plugin);
@@ -524,15 +549,22 @@ void RoundTrip::followReturn() {
     const std::string textures = "\"" + kRoot + "\\QevApps\\Photoshop/Qev_LoadTextures.ads\"";
     const bool returned = waitUntil(
         [&] {
-            return hasScript(fromApp.c_str()) && hasScript(textures.c_str()) &&
+            return hasScript(fromApp.c_str()) && (toMax() || hasScript(textures.c_str())) &&
                    window_.activations() > 0;
         },
         options_.timeoutMs);
+    if (toMax()) {
+        watch_.waitForEnd(kQevmarkFromMax, 5000);
+        report_.step("QevmarkFromMax",
+                     "UseObjectList: converts Sculpt.xmax into " + fileNote(kEntry + ".qev") +
+                         "; starts QevmarkFromApp",
+                     runMs(watch_, kQevmarkFromMax));
+    }
     watch_.waitForEnd(kQevmarkFromApp, 5000);
     report_.step("QevmarkFromApp",
                  "starts Ardune with Scripts/QevmarkFromAppScript.ads and raises its window",
                  runMs(watch_, kQevmarkFromApp));
-    report_.check(returned, "Ardune is started with both return scripts and raised");
+    report_.check(returned, "Ardune is started with its return script(s) and raised");
     for (const std::string& launch : window_.launches()) {
         const std::string cmdline = recordValue(launch, "cmdline");
         report_.note("Ardune started: " + cmdline + "  (in " + recordValue(launch, "cwd") + ")");
@@ -549,22 +581,26 @@ void RoundTrip::takeObjectBack() {
     call("GetQevObjectPath", "", 0, &entry);
     const float imported = call("QevPreImport", entry.text() + ".qev");
     GuardedBuffer texture(1024);
-    call("GetFirstObjectTextureFileName", "", 0, &texture);
+    const float textureFound = call("GetFirstObjectTextureFileName", "", 0, &texture);
     const float extracted = call("ExtractQevObject");
     call("ReleaseQevObjectList");
     report_.step("Ardune (QevDLL)",
                  "return script: GetQevAppIndex = " + std::to_string(app) + ", " + textOf(count) +
                      " object(s), QevPreImport(" + entry.text() + ".qev) = " + textOf(imported),
                  report_.nowMs() - start);
-    report_.check(app == app_, "the object comes back from Photoshop");
+    report_.check(app == app_, "the object comes back from " + appName());
     report_.check(count == 1.0f && entry.text() == kEntry, "the list names the sent entry");
     report_.check(imported == 0.0f, "QevPreImport succeeds");
     report_.check(extracted == 1.0f && readFile(kHub + "\\Qev_ObjectPath.txt") == kEntry,
                   "ExtractQevObject gives Ardune the object path");
-    report_.check(texture.text() == kPaintedTexture, "the painted texture is the object's");
+    if (toMax())
+        report_.check(textureFound == -1.0f, "no texture comes back");
+    else
+        report_.check(texture.text() == kPaintedTexture, "the painted texture is the object's");
 
     start = report_.nowMs();
-    const SculptComparison back = compareWithSculpt(mesh_, kEntry + ".qev");
+    const SculptComparison back =
+        compareWithSculpt(mesh_, kEntry + ".qev", toMax() ? kMaxArtistMove : SculptVertex{0, 0, 0});
     char what[300];
     snprintf(what, sizeof what,
              "loads Sculpt.qev: %lld quads, %lld vertices, max position error %.2g, max UV "
@@ -581,8 +617,14 @@ void RoundTrip::takeObjectBack() {
                       back.faceMismatches == 0,
                   "the same quads come back");
     report_.check(back.vertices == mesh_.vertexCount() && back.maxPositionError <= 1e-5,
-                  "the same vertex positions come back");
+                  toMax() ? "the vertex positions come back as the artist moved them"
+                          : "the same vertex positions come back");
     report_.check(back.hasUVs && back.maxUVError <= 2e-6, "the same UVs come back");
+    if (toMax()) {
+        report_.check(back.polygroupMismatches == 0, "the same polygroups come back");
+        report_.check(back.texturePath.empty(), "the returned mesh carries no texture");
+        return;
+    }
     // Photoshop keeps no polygroups: the plug-in's mesh has one group at most.
     report_.check(back.polygroupMismatches < 0 || back.distinctPolygroups <= 1,
                   "no invented polygroups come back");
@@ -592,9 +634,62 @@ void RoundTrip::takeObjectBack() {
                   "the plug-in's log is gone after its successful run");
 }
 
+// --- The 3ds Max road
+
+// The command file names the OBJ that the sender wrote under its stamp.
+void RoundTrip::followQevmarkToMax() {
+    const bool ended = watch_.waitForEnd(kQevmarkToMax, options_.timeoutMs);
+    report_.check(ended, "QevmarkToMax runs and ends");
+    const std::string commands = readFile(kRoot + "\\QevApps\\Max\\comA2M.dat");
+    const std::string head = "[importobj][" + kEntry + "][";
+    const bool one = commands.compare(0, head.size(), head) == 0 &&
+                     commands.size() > head.size() + 2 && commands.back() == '\0' &&
+                     commands.find('\0') == commands.size() - 1;
+    const std::string obj =
+        one ? commands.substr(head.size(), commands.size() - head.size() - 2) : std::string();
+    const std::string base = obj.size() > 4 ? obj.substr(0, obj.size() - 4) : kEntry;
+    report_.step("QevmarkToMax",
+                 "writes " + fileNote(obj) + ", " + fileNote(base + ".mtl") + ", " +
+                     fileNote(base + ".xmax") +
+                     ", comA2M.dat; starts 3ds Max and clicks its receiver",
+                 runMs(watch_, kQevmarkToMax));
+    report_.check(one, "comA2M.dat holds the one import command of Sculpt");
+    report_.check(fileExists(obj) && fileExists(base + ".mtl") && fileExists(base + ".xmax"),
+                  "the stamped OBJ, its MTL and its .xmax are beside the entry");
+}
+
+void RoundTrip::followMax() {
+    const bool done = waitUntil([&] { return !recordValue(readFile(maxRecord_), "done").empty(); },
+                                options_.timeoutMs);
+    report_.check(done, "the stand-in 3ds Max handles the click");
+    const std::string record = readFile(maxRecord_);
+    report_.check(recordValue(record, "start") == "\"" + options_.max + "\"" &&
+                      recordValue(record, "show") == "10",
+                  "QevmarkToMax starts 3ds Max by its path, show state 10");
+    const std::string imported = recordValue(record, "import");
+    report_.step("3ds Max (stand-in)",
+                 "imports the OBJ: " + fieldOf(imported, "faces") + " faces as " +
+                     fieldOf(imported, "triangles") + " triangles; the artist moves it up",
+                 atof(fieldOf(imported, "ms").c_str()));
+    report_.check(imported.find("error=") == std::string::npos, "3ds Max imports the OBJ");
+    const std::string xmax = recordValue(record, "xmax");
+    report_.step("3ds Max (stand-in)",
+                 "writes " + fileNote(kEntry + ".xmax") +
+                     " and the object list; starts QevmarkFromMax; peak working set of 3ds Max " +
+                     megabytes(_atoi64(fieldOf(xmax, "peak_working_set").c_str())),
+                 atof(fieldOf(xmax, "ms").c_str()));
+    report_.check(recordValue(record, "return") == "started", "3ds Max starts the way back");
+}
+
 void RoundTrip::summarize() {
-    report_.note("QevmarkToPhotoshop: " + runNote(watch_, kQevmarkToPhotoshop));
-    report_.note("Photoshop (stand-in, with the plug-in): " + runNote(watch_, kPhotoshop));
+    if (toMax()) {
+        report_.note("QevmarkToMax: " + runNote(watch_, kQevmarkToMax));
+        report_.note("3ds Max (stand-in): " + runNote(watch_, kMax));
+        report_.note("QevmarkFromMax: " + runNote(watch_, kQevmarkFromMax));
+    } else {
+        report_.note("QevmarkToPhotoshop: " + runNote(watch_, kQevmarkToPhotoshop));
+        report_.note("Photoshop (stand-in, with the plug-in): " + runNote(watch_, kPhotoshop));
+    }
     report_.note("QevmarkFromApp: " + runNote(watch_, kQevmarkFromApp));
     PROCESS_MEMORY_COUNTERS counters = {};
     counters.cb = sizeof counters;
@@ -604,17 +699,28 @@ void RoundTrip::summarize() {
 }
 
 bool RoundTrip::run() {
-    printf("round trip Ardune -> Photoshop -> Ardune: %lld quads (%d x %d torus)\n",
-           (long long)mesh_.faceCount(), mesh_.rings(), mesh_.sides());
+    printf("round trip Ardune -> %s -> Ardune: %lld quads (%d x %d torus)\n",
+           toMax() ? "3ds Max" : "Photoshop", (long long)mesh_.faceCount(), mesh_.rings(),
+           mesh_.sides());
     const double start = report_.nowMs();
-    if (report_.check(window_.start(), "Ardune's window is up") && openPhotoshop() && startHub() &&
-        setUpApplications() && sendObject()) {
-        followQevmarkToPhotoshop();
-        followPhotoshop();
+    if (toMax())
+        DeleteFileA(maxRecord_.c_str()); // 3ds Max is started by the road
+    if (report_.check(window_.start(), "Ardune's window is up") && (toMax() || openPhotoshop()) &&
+        startHub() && setUpApplications() && sendObject()) {
+        if (toMax()) {
+            followQevmarkToMax();
+            followMax();
+        } else {
+            followQevmarkToPhotoshop();
+            followPhotoshop();
+        }
         followReturn();
         takeObjectBack();
     }
-    closePhotoshop();
+    if (toMax())
+        closeApplication("3DSMAX");
+    else
+        closePhotoshop();
     summarize();
     printf("round trip %s in %.1f s\n", report_.passed() ? "passed" : "FAILED",
            (report_.nowMs() - start) / 1000.0);
@@ -624,11 +730,12 @@ bool RoundTrip::run() {
 int roundTrip(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) {
-        fprintf(stderr, "usage: Ardune.exe --round-trip --faces N --photoshop <path> "
-                        "[--photoshop-running] [--timeout <seconds>]\n");
+        fprintf(stderr, "usage: Ardune.exe --round-trip --faces N (--photoshop <path> "
+                        "[--photoshop-running] | --max <path>) [--timeout <seconds>]\n");
         return 2;
     }
-    ProcessWatch watch({kQevmarkToPhotoshop, kPhotoshop, kQevmarkFromApp});
+    ProcessWatch watch(
+        {kQevmarkToPhotoshop, kPhotoshop, kQevmarkToMax, kMax, kQevmarkFromMax, kQevmarkFromApp});
     Report report(watch);
     RoundTrip trip(options, report, watch);
     return trip.run() ? 0 : 1;

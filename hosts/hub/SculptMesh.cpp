@@ -184,7 +184,8 @@ bool writeSculptQev(const SculptMesh& mesh, const std::string& path, const std::
 
 namespace {
 
-bool compareVertices(const SculptMesh& mesh, Input& in, int64_t count, SculptComparison& c) {
+bool compareVertices(const SculptMesh& mesh, Input& in, int64_t count, SculptVertex moved,
+                     SculptComparison& c) {
     c.vertices = count;
     if (count != mesh.vertexCount())
         return true; // the count speaks for itself
@@ -193,8 +194,9 @@ bool compareVertices(const SculptMesh& mesh, Input& in, int64_t count, SculptCom
         memcpy(&got, from, 12);
         const SculptVertex want = mesh.vertex(i);
         c.maxPositionError =
-            std::max({c.maxPositionError, std::fabs(double(got.x) - want.x),
-                      std::fabs(double(got.y) - want.y), std::fabs(double(got.z) - want.z)});
+            std::max({c.maxPositionError, std::fabs(double(got.x) - (double(want.x) + moved.x)),
+                      std::fabs(double(got.y) - (double(want.y) + moved.y)),
+                      std::fabs(double(got.z) - (double(want.z) + moved.z))});
     });
 }
 
@@ -244,7 +246,8 @@ bool comparePolygroups(const SculptMesh& mesh, Input& in, int64_t count, SculptC
 
 } // namespace
 
-SculptComparison compareWithSculpt(const SculptMesh& mesh, const std::string& path) {
+SculptComparison compareWithSculpt(const SculptMesh& mesh, const std::string& path,
+                                   SculptVertex moved) {
     SculptComparison c;
     Input in(path);
     char header[32];
@@ -271,7 +274,7 @@ SculptComparison compareWithSculpt(const SculptMesh& mesh, const std::string& pa
         bool ok = true;
         switch (tag) {
         case kVertices:
-            ok = compareVertices(mesh, in, count, c);
+            ok = compareVertices(mesh, in, count, moved, c);
             break;
         case kFaces:
             ok = compareFaces(mesh, in, count, c);

@@ -22,6 +22,7 @@
 // No message box; every wait is bounded.
 #include "AtomicFile.h"
 #include "Clock.h"
+#include "EventRecord.h"
 #include "PhotoshopHost.h"
 #include "PluginLibrary.h"
 #include "StandInExport.h"
@@ -60,23 +61,10 @@ struct Launch {
 
 // --- The record
 
-std::string g_recordPath;
-std::string g_recordText;
+EventRecord g_record;
 
-// One event, one line: a line end inside a value would split it.
 void record(std::string line) {
-    for (char& c : line)
-        if (c == '\r' || c == '\n')
-            c = ' ';
-    g_recordText += line + "\n";
-    // A reader that holds the record open makes the replace fail: try again
-    // for a while, or the waiting driver would never see this line.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        AtomicFileWriter file(TextString(g_recordPath.c_str()));
-        if (file.write(g_recordText.data(), g_recordText.size()) && file.commit())
-            return;
-        Sleep(20);
-    }
+    g_record.add(std::move(line));
 }
 
 void recordLaunch(const Launch& launch) {
@@ -203,18 +191,6 @@ bool handOver(HWND instance, const Launch& launch) {
 
 // --- The artist at work
 
-std::string ms(int64_t since) {
-    return std::to_string(clockMs() - since);
-}
-
-uint64_t peakWorkingSet() {
-    PROCESS_MEMORY_COUNTERS counters = {};
-    counters.cb = sizeof counters;
-    return GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)
-               ? counters.PeakWorkingSetSize
-               : 0;
-}
-
 // A 3D layer as the stand-in holds it: its mesh, or why it has none.
 struct Layer {
     std::string name;
@@ -238,7 +214,7 @@ void exportLayer(const std::string& objPath, Layer& layer) noexcept {
         std::string why;
         if (writeTriangulatedExport(layer.mesh, objPath, layer.name, triangles, why))
             record("export=" + objPath + " triangles=" + std::to_string(triangles) +
-                   " ms=" + ms(start));
+                   " ms=" + msSince(start));
         else
             record("export=" + objPath + " skipped=" + why);
     } catch (...) {
@@ -262,7 +238,7 @@ void runAction(Layer& layer) {
     }
     const int64_t start = clockMs();
     const PsError result = host.call(entry, "PS Photoshop", "Do It");
-    record("action=" + std::to_string(result) + " ms=" + ms(start) +
+    record("action=" + std::to_string(result) + " ms=" + msSince(start) +
            " peak_working_set=" + std::to_string(peakWorkingSet()));
 }
 
@@ -281,7 +257,7 @@ void handleLayer(const ScriptLayer& scriptLayer) {
         layer.mesh = LayerMesh();
     record("layer=" + layer.name + " obj=" + scriptLayer.objPath +
            " faces=" + std::to_string(layer.mesh.faceCount()) +
-           " vertices=" + std::to_string(layer.mesh.vertexCount()) + " read_ms=" + ms(start) +
+           " vertices=" + std::to_string(layer.mesh.vertexCount()) + " read_ms=" + msSince(start) +
            (layer.is3D ? std::string() : " error=" + layer.why));
     runAction(layer);
 }
@@ -391,7 +367,7 @@ int run() {
     lock.release();
     if (!window)
         return 1;
-    g_recordPath = self + ".record.txt";
+    g_record.open(self + ".record.txt");
     recordLaunch(launch);
     if (!launch.script.empty())
         queueScript(window, launch.script);

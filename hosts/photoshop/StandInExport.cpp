@@ -9,6 +9,8 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -82,6 +84,7 @@ const char* readFace(const char* p, LayerMesh& mesh) {
         mesh.cornerV.size() > std::numeric_limits<uint32_t>::max())
         return nullptr;
     mesh.faceStart.push_back(static_cast<uint32_t>(mesh.cornerV.size()));
+    mesh.faceGroups.push_back(mesh.currentGroup);
     return p + 1;
 }
 
@@ -96,6 +99,8 @@ const char* readStatement(const char* p, LayerMesh& mesh) {
         return readNumbers(p + 2, 2, mesh.uvs);
     if (p[0] == 'f' && isBlank(p[1]))
         return readFace(p + 1, mesh);
+    if (strncmp(p, "usemtl Mat", 10) == 0 && isDigit(p[10]))
+        mesh.currentGroup = static_cast<uint16_t>(atoi(p + 10));
     return skipLine(p);
 }
 

@@ -46,3 +46,8 @@ HWND findTopLevelWindow(WNDENUMPROC callback, uint32_t processId);
 
 // BringWindowToTop, then SetForegroundWindow; nothing for a null window.
 void bringToFront(HWND window);
+
+// The same without waiting on the window's thread: BringWindowToTop on
+// another process's window waits until that process has moved it, which a
+// hung application never does.
+void raiseWithoutWaiting(HWND window);

@@ -62,3 +62,11 @@ void bringToFront(HWND window) {
     BringWindowToTop(window);
     SetForegroundWindow(window);
 }
+
+void raiseWithoutWaiting(HWND window) {
+    if (!window)
+        return;
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+    SetForegroundWindow(window);
+}

@@ -63,6 +63,21 @@ TEST_F(TargetSettingsTree, PhotoshopLoadFillsEveryFieldAndMakesTheProjectFolder)
     EXPECT_TRUE(settings.isLoaded);
 }
 
+TEST_F(TargetSettingsTree, MaxLoadAddsTheCommandFile) {
+    const std::string max = kRoot + "\\QevApps\\Max";
+    writeBytes(kHub + "\\Qev_ProjectPath.txt", kProjects + "\\Scene\n");
+    makeFolders(max);
+    writeBytes(max + "\\Qev_Config.txt", "PATH = \"C:\\Apps\\3ds Max\\3dsmax.exe\"\n");
+    loadMaxSettings();
+    const TargetAppSettings& settings = targetAppSettings();
+    EXPECT_TRUE(settings.isLoaded);
+    EXPECT_EQ(textOf(settings.objectListFile), kHub + "\\Qev_ObjectList.txt");
+    EXPECT_EQ(textOf(settings.projectFolder), kProjects + "\\Scene");
+    EXPECT_EQ(textOf(settings.commandFile), max + "\\comA2M.dat");
+    EXPECT_EQ(textOf(settings.appExePath), "C:\\Apps\\3ds Max\\3dsmax.exe");
+    removeTree(max);
+}
+
 TEST_F(TargetSettingsTree, ProjectFolderByTheBytesArduneWrote) {
     struct Case {
         const char* name;

@@ -252,3 +252,105 @@ bool convertToQevMesh(XMaxMesh& mesh, MVQevMesh& target) {
     writeFaces(mesh, markQuadDiagonals(mesh), target);
     return true;
 }
+
+namespace {
+
+// Per corner, the partner corner whose triangle joins this corner's triangle
+// on this corner's marked edge, else -1; built in the edge codes' storage,
+// which is then taken out of the mesh with the edge-corner table released.
+MVArray<int32_t> takePartnerCorners(XMaxMesh& mesh, int& marks) {
+    numberEdges(mesh);
+    buildEdgeCornerTable(mesh);
+    const MVBoolArray marked = markQuadDiagonals(mesh);
+    marks = marked.countSet();
+    int32_t* code = mesh.cornerEdgeCodes.data();
+    const int32_t* edgeEnd = mesh.edgeCorners.offsets.data() + 1;
+    const int32_t* edgeCorner = mesh.edgeCorners.corners.data();
+    const int corners = mesh.cornerEdgeCodes.size();
+    for (int j = 0; j < corners; ++j)
+        code[j] = onMarkedEdge(code[j], marked) ? edgeCorner[edgeEnd[code[j] >> 1] - 1] : -1;
+    MVArray<int32_t> partner;
+    partner.swap(mesh.cornerEdgeCodes);
+    mesh.clearEdges();
+    return partner;
+}
+
+// The walk of writeFaces on partner corners: visit(slot, corner) for every
+// slot of every face, face by face (onFace(face, triangle) first).
+template <typename Visit, typename OnFace>
+void walkPartners(int triangles, const MVArray<int32_t>& partner, Visit visit, OnFace onFace) {
+    const int32_t* with = partner.isEmpty() ? nullptr : partner.data();
+    MVBoolArray absorbed(triangles, false);
+    int slot = 0, face = 0;
+    for (int t = 0; t < triangles; ++t) {
+        if (absorbed.test(t))
+            continue;
+        onFace(face++, t);
+        for (int j = 3 * t; j < 3 * t + 3; ++j) {
+            visit(slot++, j);
+            if (with && with[j] >= 0) {
+                visit(slot++, prevCorner(with[j]));
+                absorbed.set(with[j] / 3);
+            }
+        }
+        slot = (slot + 3) & ~3;
+    }
+}
+
+} // namespace
+
+bool convertToQevMeshReleasing(XMaxMesh& mesh, MVQevMesh& target) {
+    target.clear();
+    if (!mesh.isConsistent())
+        return false;
+    mesh.smoothingMasks.freeMemory();
+    const int triangles = mesh.triangleCount();
+    int marks = 0;
+    MVArray<int32_t> partner;
+    if (!mesh.edgeVisible.isEmpty()) {
+        mesh.clearEdges();
+        partner = takePartnerCorners(mesh, marks);
+    }
+    mesh.edgeVisible.free();
+    const int faces = triangles - marks;
+    target.vertices.swap(mesh.vertices);
+
+    // Faces and groups, then the corners' vertices and the groups go.
+    target.faceIndices.assign(4 * faces, -1);
+    if (!mesh.triangleGroups.isEmpty())
+        target.polygroups.resizeForOverwrite(faces);
+    {
+        int32_t* slotVertex = target.faceIndices.data();
+        const int32_t* vertexOf = mesh.cornerVertices.data();
+        uint16_t* group = target.polygroups.isEmpty() ? nullptr : target.polygroups.data();
+        const uint16_t* groupOf = mesh.triangleGroups.data();
+        walkPartners(
+            triangles, partner, [&](int s, int c) { slotVertex[s] = vertexOf[c]; },
+            [&](int f, int t) {
+                if (group)
+                    group[f] = groupOf[t];
+            });
+    }
+    mesh.cornerVertices.freeMemory();
+    mesh.triangleGroups.freeMemory();
+
+    // Then the UVs, with the texture vertices moved in as the UV table.
+    if (!mesh.textureVertices.isEmpty()) {
+        target.uvTable.swap(mesh.textureVertices);
+        target.cornerUVs.assign(4 * faces, MVUV::zero);
+        target.cornerUVIndices.assign(4 * faces, -1);
+        const int32_t* textureOf = mesh.textureCorners.data();
+        const MVUV* table = target.uvTable.data();
+        MVUV* slotUV = target.cornerUVs.data();
+        int32_t* slotUVIndex = target.cornerUVIndices.data();
+        walkPartners(
+            triangles, partner,
+            [&](int s, int c) {
+                slotUVIndex[s] = textureOf[c];
+                slotUV[s] = table[textureOf[c]];
+            },
+            [](int, int) {});
+    }
+    mesh.textureCorners.freeMemory();
+    return true;
+}

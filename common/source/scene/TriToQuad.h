@@ -35,3 +35,11 @@ EdgeCornerTable& buildEdgeCornerTable(XMaxMesh& mesh);
 // for a second conversion. False, with target left empty, when the mesh is
 // not consistent (XMaxMesh::isConsistent).
 bool convertToQevMesh(XMaxMesh& mesh, MVQevMesh& target);
+
+// The same faces, UVs and groups for a caller that is done with the mesh
+// (the way back from 3ds Max): arrays are moved into target or released as
+// soon as the walk no longer needs them, the edge data included, so that
+// the conversion peaks near 135 bytes per returned quad instead of about
+// 220. Afterwards mesh holds only its map paths. False, with target left
+// empty, when the mesh is not consistent.
+bool convertToQevMeshReleasing(XMaxMesh& mesh, MVQevMesh& target);
