@@ -1,14 +1,30 @@
 #!/bin/bash
 # The README's main command: installs what is missing, builds every
-# deliverable for both bitnesses, assembles dist/, and sends a sculpt of
-# about 100k quads from the Ardune stand-in to Photoshop and back under Wine,
-# then to 3ds Max and back.
-set -euo pipefail
+# deliverable for both bitnesses, assembles dist/, and runs the roads of the
+# system under Wine, each in a sandboxed prefix of its own, one line per
+# step: locate and install of the five applications, Ardune -> Photoshop ->
+# Ardune on a sculpt of about 100k quads with the two sends to Maya, and
+# Ardune -> 3ds Max -> Ardune. The last line says whether every road passed.
+#   QEV_FACES=N scripts/main.sh    another sculpt size
+set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+set -e
 scripts/deps.sh
 scripts/build.sh
 scripts/dist.sh
+set +e
 
-scripts/round-trip.sh --faces "${QEV_FACES:-100000}"
-scripts/round-trip.sh --app max --faces "${QEV_FACES:-100000}"
+faces=${QEV_FACES:-100000}
+roads=(photoshop max)
+failed=()
+for road in "${roads[@]}"; do
+    echo "== road: $road ($faces quads)"
+    scripts/round-trip.sh --app "$road" --faces "$faces" || failed+=("$road")
+done
+if [ ${#failed[@]} -eq 0 ]; then
+    echo "== every road passed: ${roads[*]}"
+else
+    echo "== FAILED roads: ${failed[*]} (passed: $(( ${#roads[@]} - ${#failed[@]} )) of ${#roads[@]})"
+    exit 1
+fi
