@@ -110,8 +110,12 @@ int32_t groupRun(const XRecord* run, size_t length, const MVVec3* v, std::vector
 }
 
 // Group of each old vertex: the rank of its position among the distinct
-// positions in sorted order. Returns the number of groups.
-int groupVertices(const MVArray<MVVec3>& vertices, int32_t* toNewVertex) {
+// positions in sorted order. Returns the number of groups; the map from old
+// index to group is written into the sort buffer that no longer holds
+// records (an 8-byte record per vertex leaves room for a 4-byte group), so
+// the weld needs no third buffer. toNewVertex points into holder.
+int groupVertices(const MVArray<MVVec3>& vertices, std::unique_ptr<XRecord[]>& holder,
+                  int32_t*& toNewVertex) {
     const size_t n = static_cast<size_t>(vertices.size());
     std::unique_ptr<XRecord[]> items(new XRecord[n]);
     std::unique_ptr<uint32_t[]> counts(new uint32_t[passes * buckets]());
@@ -122,13 +126,13 @@ int groupVertices(const MVArray<MVVec3>& vertices, int32_t* toNewVertex) {
         for (int pass = 0; pass < passes; ++pass)
             ++counts[pass * buckets + digit(key, pass)];
     }
-    const XRecord* sorted;
-    {
-        std::unique_ptr<XRecord[]> spare(new XRecord[n]);
-        sorted = radixSort(items.get(), spare.get(), n, counts.get());
-        if (sorted == spare.get())
-            items.swap(spare);
-    }
+    std::unique_ptr<XRecord[]> spare(new XRecord[n]);
+    const XRecord* sorted = radixSort(items.get(), spare.get(), n, counts.get());
+    if (sorted == spare.get())
+        items.swap(spare);
+    holder = std::move(spare);
+    toNewVertex = reinterpret_cast<int32_t*>(holder.get());
+
     std::vector<YZRecord> scratch;
     int32_t group = -1;
     for (size_t s = 0; s < n;) {
@@ -149,8 +153,9 @@ int MVQevMesh::mergeEqualVertices() {
     const int n = vertices.size();
     if (n == 0)
         return 0;
-    std::unique_ptr<int32_t[]> toNewVertex(new int32_t[static_cast<size_t>(n)]);
-    const int u = groupVertices(vertices, toNewVertex.get());
+    std::unique_ptr<XRecord[]> holder;
+    int32_t* toNewVertex = nullptr;
+    const int u = groupVertices(vertices, holder, toNewVertex);
 
     // Within a group the member with the highest old index gives the value
     // (members differ at most in the sign of a zero).
