@@ -14,12 +14,11 @@ namespace {
 constexpr uint32_t kExportBits[4] = {1u << 3, 1u << 4, 1u << 5, 1u << 7};
 constexpr uint32_t kImportBits[4] = {1u << 0, 1u << 1, 1u << 2, 1u << 6};
 
-// A face keeps its first corner; a reversal says which two slots trade places
-// and whether the 4th slot becomes a copy of the new 3rd (a BLOCK_FACES_B
-// triangle repeats its last corner there).
+// A face keeps its first corner: a quad trades slots 1 and 3, a triangle
+// slots 1 and 2, and a BLOCK_FACES_B triangle (which repeats its last corner
+// in the 4th slot) then repeats its new last corner there.
 struct Reversal {
-    int first;
-    int second;
+    bool triangle;
     bool repeatLast;
 };
 
@@ -30,19 +29,19 @@ inline Reversal reversalOf(const unsigned char* face, int32_t faceTag) {
     memcpy(&c, face + 8, 4);
     memcpy(&d, face + 12, 4);
     if (faceTag == BLOCK_FACES_B)
-        return d != c ? Reversal{1, 3, false} : Reversal{1, 2, true};
-    return d != -1 ? Reversal{1, 3, false} : Reversal{1, 2, false};
+        return {d == c, d == c};
+    return {d == -1, false};
 }
 
-// Applies a reversal to the four slots of one face, of a fixed size each so
-// that every move is a plain load and store.
+// Applies a reversal to the four slots of one face. Slots of a fixed size
+// and selects instead of branches: quads and triangles mix at random in a
+// sculpt, and a mispredicted branch per face cost more than the moves.
 template <class Slot> inline void reverseSlots(unsigned char* bytes, const Reversal& r) {
-    Slot slots[4];
-    memcpy(slots, bytes, sizeof slots);
-    std::swap(slots[r.first], slots[r.second]);
-    if (r.repeatLast)
-        slots[3] = slots[2];
-    memcpy(bytes, slots, sizeof slots);
+    Slot s[4];
+    memcpy(s, bytes, sizeof s);
+    const Slot out[4] = {s[0], r.triangle ? s[2] : s[3], r.triangle ? s[1] : s[2],
+                         r.triangle ? (r.repeatLast ? s[1] : s[3]) : s[1]};
+    memcpy(bytes, out, sizeof out);
 }
 
 } // namespace
@@ -100,7 +99,7 @@ void reverseQevFaces(unsigned char* faces, size_t count, int32_t faceTag) {
 void reverseQevFaceUVs(unsigned char* uvs, const unsigned char* faces, size_t count,
                        int32_t faceTag) {
     for (size_t i = 0; i < count; ++i) {
-        const Reversal r = faceTag == BLOCK_TRIANGLES ? Reversal{1, 2, false}
+        const Reversal r = faceTag == BLOCK_TRIANGLES ? Reversal{true, false}
                                                       : reversalOf(faces + 16 * i, faceTag);
         reverseSlots<uint64_t>(uvs + 32 * i, r);
     }
