@@ -39,9 +39,13 @@ inline Reversal reversalOf(const unsigned char* face, int32_t faceTag) {
 template <class Slot> inline void reverseSlots(unsigned char* bytes, const Reversal& r) {
     Slot s[4];
     memcpy(s, bytes, sizeof s);
-    const Slot out[4] = {s[0], r.triangle ? s[2] : s[3], r.triangle ? s[1] : s[2],
-                         r.triangle ? (r.repeatLast ? s[1] : s[3]) : s[1]};
-    memcpy(bytes, out, sizeof out);
+    const Slot out1 = r.triangle ? s[2] : s[3];
+    const Slot out2 = r.triangle ? s[1] : s[2];
+    const Slot out3 = r.triangle ? (r.repeatLast ? s[1] : s[3]) : s[1];
+    // Stored one by one: a store of pieces read back as a whole would stall.
+    memcpy(bytes + sizeof(Slot), &out1, sizeof(Slot));
+    memcpy(bytes + 2 * sizeof(Slot), &out2, sizeof(Slot));
+    memcpy(bytes + 3 * sizeof(Slot), &out3, sizeof(Slot));
 }
 
 } // namespace
