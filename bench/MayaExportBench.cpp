@@ -3,6 +3,7 @@
 // them), against the plain cost of reading the scene and writing it back
 // whole. Reports time per face and the rebuild's peak heap per face.
 #include "AtomicFile.h"
+#include "BenchSetup.h"
 #include "CountingHeap.h"
 #include "FileOpen.h"
 #include "MayaExport.h"
@@ -32,7 +33,7 @@ const std::string& sceneText(int cells) {
 }
 
 std::string scenePath() {
-    return "/tmp/qev-bench-maya-" + std::to_string(getpid()) + ".ma";
+    return benchFolder() + "qev-bench-maya-" + std::to_string(getpid()) + ".ma";
 }
 
 void writeScene(const std::string& path, const std::string& text) {

@@ -2,6 +2,8 @@
 // quads with varied coordinates, so every number has a full set of digits.
 #pragma once
 
+#include "BenchSetup.h"
+
 #include "scene/QevMesh.h"
 
 #include <cmath>
@@ -93,11 +95,6 @@ inline long long fileBytes(const std::string& path) {
     const long long size = ftello(f);
     fclose(f);
     return size;
-}
-
-inline std::string benchFolder() {
-    const char* dir = getenv("QEV_BENCH_DIR");
-    return std::string(dir && *dir ? dir : "/tmp") + "/";
 }
 
 // Removes an OBJ file and the MTL beside it.

@@ -81,12 +81,13 @@ void BM_TinyObjLoader(benchmark::State& state) {
     });
 }
 
-// 10M faces: QEV_BENCH_10M=1 (a file of about 2.5 GB).
+// 1M faces, or 10M with scripts/bench.sh --size 10M.
 void sizes(benchmark::internal::Benchmark* b) {
-    b->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-    const char* big = getenv("QEV_BENCH_10M");
-    if (big && *big == '1')
-        b->Arg(10000000)->Iterations(2);
+    const int64_t faces = benchFaces();
+    b->Arg(faces)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(faces > 1000000 ? 2 : 3);
 }
 
 BENCHMARK(BM_LoadObjFile)->Apply(sizes);

@@ -127,12 +127,10 @@ void BM_Assimp(benchmark::State& state) {
     reportFile(state, path);
 }
 
-// 10M faces: QEV_BENCH_10M=1 (several GB of memory and of disk cache).
+// 1M faces, or 10M with scripts/bench.sh --size 10M.
 void sizes(benchmark::internal::Benchmark* b) {
-    b->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
-    const char* big = getenv("QEV_BENCH_10M");
-    if (big && *big == '1')
-        b->Arg(10000000)->Iterations(1);
+    const int64_t faces = benchFaces();
+    b->Arg(faces)->Unit(benchmark::kMillisecond)->Iterations(faces > 1000000 ? 1 : 3);
 }
 
 BENCHMARK(BM_SaveToObjFile)->Apply(sizes);

@@ -5,6 +5,7 @@
 //
 // Memory: every allocation goes through the counting heap (CountingHeap.h), so
 // each benchmark reports its peak heap per face above what it started with.
+#include "BenchSetup.h"
 #include "CountingHeap.h"
 #include "scene/QevMesh.h"
 
@@ -99,12 +100,8 @@ MVQevMesh fan(int corners) {
     return mesh;
 }
 
-// Files live in memory (/dev/shm) where it exists, so that both sides
-// measure the code and the page cache rather than the disk's write-back.
 std::string scratch(const char* name) {
-    const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    return std::string(folder) + "/qev-bench-" + std::to_string(static_cast<long>(getpid())) + "-" +
-           name;
+    return benchFolder() + "qev-bench-" + std::to_string(static_cast<long>(getpid())) + "-" + name;
 }
 
 struct ScratchFiles {
@@ -259,38 +256,32 @@ void BM_UVTableFan(benchmark::State& state) {
 
 } // namespace
 
-constexpr int64_t M = 1000000;
+// Every benchmark runs at the size scripts/bench.sh asks for (1M or 10M
+// faces); the fan keeps its million corners at one vertex.
+const int64_t faces = benchFaces();
 
 // Arguments: faces, fresh buffer.
 BENCHMARK(BM_RawReadWrite)
-    ->Args({M, 1})
-    ->Args({10 * M, 1})
-    ->Args({M, 0})
-    ->Args({10 * M, 0})
+    ->Args({faces, 1})
+    ->Args({faces, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_LoadSave)->Arg(M)->Arg(10 * M)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadSave)->Arg(faces)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Arguments: faces, unwelded (one vertex per corner).
 BENCHMARK(BM_MergeEqualVertices)
-    ->Args({M, 1})
-    ->Args({10 * M, 1})
-    ->Args({M, 0})
-    ->Args({10 * M, 0})
+    ->Args({faces, 1})
+    ->Args({faces, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 // Arguments: faces, unwelded, rebuild the vertex and index buffers.
 BENCHMARK(BM_MeshoptRemap)
-    ->Args({M, 1, 0})
-    ->Args({10 * M, 1, 0})
-    ->Args({M, 0, 0})
-    ->Args({10 * M, 0, 0})
-    ->Args({M, 1, 1})
-    ->Args({10 * M, 1, 1})
-    ->Args({M, 0, 1})
-    ->Args({10 * M, 0, 1})
+    ->Args({faces, 1, 0})
+    ->Args({faces, 0, 0})
+    ->Args({faces, 1, 1})
+    ->Args({faces, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_UVTableQuadGrid)->Arg(M)->Arg(10 * M)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_UVTableFan)->Arg(M)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UVTableQuadGrid)->Arg(faces)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UVTableFan)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -1,7 +1,8 @@
-// The in-place rewrite of a 10M-face binary mesh file (about 560 MB: 5M
-// vertices, 10M faces with corner UVs and polygroups) against a plain read
-// and write of the same bytes through a temporary file, and the process's
-// peak memory, which must stay small whatever the file size.
+// The in-place rewrite of a generated binary mesh file (10M faces: about
+// 560 MB, 5M vertices, faces with corner UVs and polygroups; or 1M faces)
+// against a plain read and write of the same bytes through a temporary file,
+// and the process's peak memory, which must stay small whatever the size.
+#include "BenchSetup.h"
 #include "QevRewrite.h"
 
 #include <benchmark/benchmark.h>
@@ -20,8 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int32_t kFaces = 10'000'000;
-constexpr int32_t kVertices = 5'000'000;
+const int32_t kFaces = static_cast<int32_t>(benchFaces());
+const int32_t kVertices = kFaces / 2;
 constexpr size_t kBuffer = size_t(1) << 20;
 
 // Writes blocks through one fixed buffer, so making the file costs no memory.
@@ -86,7 +87,8 @@ struct MeshFile {
     std::string path;
     int64_t bytes;
     MeshFile() {
-        const fs::path folder = fs::temp_directory_path() / "qev-bench-rewrite";
+        const fs::path folder =
+            benchFolder() + "qev-bench-rewrite-" + std::to_string(static_cast<long>(getpid()));
         fs::create_directories(folder);
         path = (folder / "sculpt.qev").string();
         writeMesh(path);

@@ -72,15 +72,31 @@ TEST(MergeEqualVertices, NaNsSortLastByTheirBitsAndAreNeverMerged) {
 }
 
 // The reference: a comparison sort by x, y, z with float "<" and then by
-// index, exactly as the welding is defined for numbers.
+// index, exactly as the welding is defined for numbers. A NaN, which float
+// "<" cannot order, goes after every number: positive NaNs by their bits,
+// then negative NaNs by their magnitude bits; it never equals anything.
+int nanRank(float f) {
+    if (f == f)
+        return 0;
+    return std::signbit(f) ? 2 : 1;
+}
+
+bool referenceLess(float a, float b) {
+    if (nanRank(a) != nanRank(b))
+        return nanRank(a) < nanRank(b);
+    if (nanRank(a) == 0)
+        return a < b;
+    return (bitsOf(a) & 0x7FFFFFFFu) < (bitsOf(b) & 0x7FFFFFFFu);
+}
+
 std::vector<int> referenceGroups(const std::vector<MVVec3>& v, int& groups) {
     std::vector<int> order(v.size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&v](int a, int b) {
         for (int axis = 0; axis < 3; ++axis) {
-            if (v[a][axis] < v[b][axis])
+            if (referenceLess(v[a][axis], v[b][axis]))
                 return true;
-            if (v[b][axis] < v[a][axis])
+            if (referenceLess(v[b][axis], v[a][axis]))
                 return false;
         }
         return a < b;
@@ -96,7 +112,7 @@ std::vector<int> referenceGroups(const std::vector<MVVec3>& v, int& groups) {
     return group;
 }
 
-TEST(MergeEqualVertices, MatchesTheComparisonSortOnNumbers) {
+TEST(MergeEqualVertices, MatchesTheComparisonSort) {
     std::mt19937 random(11);
     const float values[] = {-1e30f,
                             -2.5f,
@@ -109,17 +125,28 @@ TEST(MergeEqualVertices, MatchesTheComparisonSortOnNumbers) {
                             3,
                             1e30f,
                             std::numeric_limits<float>::infinity(),
-                            -std::numeric_limits<float>::infinity()};
-    for (int round = 0; round < 50; ++round) {
+                            -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN(),
+                            -std::numeric_limits<float>::quiet_NaN()};
+    for (int round = 0; round < 60; ++round) {
         const int n = 1 + static_cast<int>(random() % 3000);
+        // Some rounds share one x (or one x and y) among most vertices, so
+        // that long runs of equal leading coordinates are ordered too.
+        const int shared = round % 3;
+        const int spread = 1 + round % 7 * 300; // few distinct values: many duplicates
         MVQevMesh mesh;
         std::vector<MVVec3> v;
         for (int i = 0; i < n; ++i) {
             MVVec3 p;
             for (int axis = 0; axis < 3; ++axis)
-                p[axis] = random() % 2
-                              ? values[random() % 12]
-                              : static_cast<float>(static_cast<int>(random() % 2001) - 1000) / 7.0f;
+                p[axis] =
+                    axis < shared && random() % 8 != 0 ? 0.25f
+                    : random() % 2
+                        ? values[random() % 14]
+                        : static_cast<float>(static_cast<int>(random() % spread) - spread / 2) /
+                              7.0f;
+            if (i > 0 && random() % 4 == 0)
+                p = v[random() % v.size()]; // an exact duplicate of an earlier vertex
             v.push_back(p);
             mesh.vertices.add(p);
             mesh.faceIndices.add(i);

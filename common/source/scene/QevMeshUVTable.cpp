@@ -66,30 +66,35 @@ bool hasNaN(const MVUV& uv) {
     return uv.c[0] != uv.c[0] || uv.c[1] != uv.c[1];
 }
 
-// Open addressing over (uv key -> id); an entry counts only while its stamp
-// is the current vertex, so the table is never cleared between vertices.
-// Key, id and stamp share one entry: one cache line per probe.
+// Open addressing over the distinct UVs of one vertex: each entry is the
+// corner slot that brought its UV first (-1 when free), whose UV and id the
+// corner arrays already hold. Four bytes an entry keep the table of a vertex
+// with a million corners at 8 MB; the table is sized and cleared per vertex
+// (at most four entries per corner), so every vertex costs its own degree.
 struct UVHash {
-    struct Entry {
-        uint64_t key;
-        int32_t id;
-        int32_t stamp;
-    };
-    std::vector<Entry> entries;
+    std::vector<int32_t> slots;
     uint32_t mask = 0;
 
-    explicit UVHash(int32_t largestDegree) {
+    explicit UVHash(int32_t largestDegree) { slots.resize(sizeFor(largestDegree)); }
+    // The smallest power of two of at least 16 and twice the degree; the
+    // doubling is checked so that it can never wrap around.
+    static size_t sizeFor(int32_t degree) {
+        const size_t wanted = 2 * static_cast<size_t>(degree);
+        const size_t limit = std::min<size_t>(std::vector<int32_t>().max_size(), UINT32_MAX);
         size_t size = 16;
-        const size_t wanted = 2 * static_cast<size_t>(largestDegree);
-        const size_t limit = std::min<size_t>(entries.max_size(), UINT32_MAX);
         while (size < wanted)
             if (!doubleCapacity(size, limit))
                 throw std::bad_alloc();
-        entries.assign(size, Entry{0, 0, -1});
+        return size;
+    }
+    void startVertex(int32_t degree) {
+        const size_t size = sizeFor(degree);
+        std::fill(slots.begin(), slots.begin() + static_cast<std::ptrdiff_t>(size), -1);
         mask = static_cast<uint32_t>(size - 1);
     }
-    // The id stored for key at this vertex, or -1 after storing id for it.
-    int32_t findOrAdd(uint64_t key, int32_t vertex, int32_t id) {
+    // The slot that brought key first at this vertex, or -1 after storing
+    // slot for it.
+    int32_t findOrAdd(uint64_t key, int32_t slot, const MVUV* uvs) {
         // Float bits are highly regular: mix every bit into the index.
         uint64_t h = key ^ (key >> 33);
         h *= 0xff51afd7ed558ccdull;
@@ -97,13 +102,13 @@ struct UVHash {
         h *= 0xc4ceb9fe1a85ec53ull;
         h ^= h >> 33;
         for (uint32_t i = static_cast<uint32_t>(h) & mask;; i = (i + 1) & mask) {
-            Entry& e = entries[i];
-            if (e.stamp != vertex) {
-                e = Entry{key, id, vertex};
+            const int32_t first = slots[i];
+            if (first == -1) {
+                slots[i] = slot;
                 return -1;
             }
-            if (e.key == key)
-                return e.id;
+            if (uvKey(uvs[first]) == key)
+                return first;
         }
     }
 };
@@ -126,13 +131,15 @@ struct UVNumbering {
                     ids[slots[b]] = id;
         }
     }
-    void numberMany(const int32_t* slots, int32_t degree, int32_t vertex, UVHash& hash) {
+    void numberMany(const int32_t* slots, int32_t degree, UVHash& hash) {
+        hash.startVertex(degree);
         for (int32_t a = 0; a < degree; ++a) {
-            const MVUV& uv = uvs[slots[a]];
-            int32_t id = -1;
+            const int32_t slot = slots[a];
+            const MVUV& uv = uvs[slot];
+            int32_t first = -1;
             if (!hasNaN(uv)) // a NaN equals nothing, not even itself
-                id = hash.findOrAdd(uvKey(uv), vertex, count);
-            ids[slots[a]] = id != -1 ? id : newId();
+                first = hash.findOrAdd(uvKey(uv), slot, uvs);
+            ids[slot] = first != -1 ? ids[first] : newId();
         }
     }
 };
@@ -156,7 +163,7 @@ MVArray<MVUV>& MVQevMesh::buildUVTable() {
         if (degree <= smallDegree)
             numbering.numberFew(slots, degree);
         else
-            numbering.numberMany(slots, degree, static_cast<int32_t>(v), *hash);
+            numbering.numberMany(slots, degree, *hash);
     }
     // Sized once: growing it entry by entry would copy it over and over. The
     // highest slot of each id gives its value.

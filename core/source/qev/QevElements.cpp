@@ -14,37 +14,38 @@ namespace {
 constexpr uint32_t kExportBits[4] = {1u << 3, 1u << 4, 1u << 5, 1u << 7};
 constexpr uint32_t kImportBits[4] = {1u << 0, 1u << 1, 1u << 2, 1u << 6};
 
-void swapBytes(unsigned char* a, unsigned char* b, size_t size) {
-    unsigned char held[8];
-    memcpy(held, a, size);
-    memcpy(a, b, size);
-    memcpy(b, held, size);
-}
-
-// A face keeps its first corner; a reversal says which two slots trade places
-// and whether the 4th slot becomes a copy of the new 3rd (a BLOCK_FACES_B
-// triangle repeats its last corner there).
+// A face keeps its first corner: a quad trades slots 1 and 3, a triangle
+// slots 1 and 2, and a BLOCK_FACES_B triangle (which repeats its last corner
+// in the 4th slot) then repeats its new last corner there.
 struct Reversal {
-    int first;
-    int second;
+    bool triangle;
     bool repeatLast;
 };
 
-Reversal reversalOf(const unsigned char* face, int32_t faceTag) {
-    if (faceTag == BLOCK_TRIANGLES)
-        return {1, 2, false};
-    const int32_t c = int32At(face + 8);
-    const int32_t d = int32At(face + 12);
+// Of a face of four slots (not BLOCK_TRIANGLES), read here rather than
+// through a call: this runs once per face and per UV face of a mirrored file.
+inline Reversal reversalOf(const unsigned char* face, int32_t faceTag) {
+    int32_t c, d;
+    memcpy(&c, face + 8, 4);
+    memcpy(&d, face + 12, 4);
     if (faceTag == BLOCK_FACES_B)
-        return d != c ? Reversal{1, 3, false} : Reversal{1, 2, true};
-    return d != -1 ? Reversal{1, 3, false} : Reversal{1, 2, false};
+        return {d == c, d == c};
+    return {d == -1, false};
 }
 
-// Applies a reversal to slots of slotBytes each.
-void reverseSlots(unsigned char* slots, size_t slotBytes, const Reversal& r) {
-    swapBytes(slots + r.first * slotBytes, slots + r.second * slotBytes, slotBytes);
-    if (r.repeatLast)
-        memcpy(slots + 3 * slotBytes, slots + 2 * slotBytes, slotBytes);
+// Applies a reversal to the four slots of one face. Slots of a fixed size
+// and selects instead of branches: quads and triangles mix at random in a
+// sculpt, and a mispredicted branch per face cost more than the moves.
+template <class Slot> inline void reverseSlots(unsigned char* bytes, const Reversal& r) {
+    Slot s[4];
+    memcpy(s, bytes, sizeof s);
+    const Slot out1 = r.triangle ? s[2] : s[3];
+    const Slot out2 = r.triangle ? s[1] : s[2];
+    const Slot out3 = r.triangle ? (r.repeatLast ? s[1] : s[3]) : s[1];
+    // Stored one by one: a store of pieces read back as a whole would stall.
+    memcpy(bytes + sizeof(Slot), &out1, sizeof(Slot));
+    memcpy(bytes + 2 * sizeof(Slot), &out2, sizeof(Slot));
+    memcpy(bytes + 3 * sizeof(Slot), &out3, sizeof(Slot));
 }
 
 } // namespace
@@ -84,19 +85,26 @@ void transformQevVertices(unsigned char* vertices, size_t count, const QevVertex
 }
 
 void reverseQevFaces(unsigned char* faces, size_t count, int32_t faceTag) {
-    const size_t faceBytes = size_t(qevElementBytes(faceTag));
+    if (faceTag == BLOCK_TRIANGLES) {
+        for (size_t i = 0; i < count; ++i) {
+            int32_t corners[3];
+            memcpy(corners, faces + 12 * i, sizeof corners);
+            std::swap(corners[1], corners[2]);
+            memcpy(faces + 12 * i, corners, sizeof corners);
+        }
+        return;
+    }
     for (size_t i = 0; i < count; ++i) {
-        unsigned char* face = faces + faceBytes * i;
-        reverseSlots(face, 4, reversalOf(face, faceTag));
+        unsigned char* face = faces + 16 * i;
+        reverseSlots<int32_t>(face, reversalOf(face, faceTag));
     }
 }
 
 void reverseQevFaceUVs(unsigned char* uvs, const unsigned char* faces, size_t count,
                        int32_t faceTag) {
-    const size_t faceBytes = size_t(qevElementBytes(faceTag));
     for (size_t i = 0; i < count; ++i) {
-        const Reversal r = faceTag == BLOCK_TRIANGLES ? Reversal{1, 2, false}
-                                                      : reversalOf(faces + faceBytes * i, faceTag);
-        reverseSlots(uvs + 32 * i, 8, r);
+        const Reversal r = faceTag == BLOCK_TRIANGLES ? Reversal{true, false}
+                                                      : reversalOf(faces + 16 * i, faceTag);
+        reverseSlots<uint64_t>(uvs + 32 * i, r);
     }
 }
