@@ -33,14 +33,28 @@ cmake --install "$build" --prefix "$tree" >/dev/null
 mkdir -p "$drive/Apps/Ardune"
 cp "$build/bin/HubStandIn.exe" "$drive/Apps/Ardune/Ardune.exe"
 
-# Photoshop as the locator and the installer leave it: its path recorded
-# under "PATH", the 64-bit plug-in in its "Plug-ins/Qev" folder.
-photoshop="$drive/Program Files/Adobe/Photoshop"
-mkdir -p "$photoshop/Plug-ins/Qev"
-cp "$build/bin/PhotoshopStandIn.exe" "$photoshop/Photoshop.exe"
-cp "$tree/QevApps/Photoshop/QevPlugIn64.8li" "$photoshop/Plug-ins/Qev/"
+# Stand-in installations of the five applications in the prefix's Program
+# Files, laid out as their own installers leave them; the Ardune stand-in
+# locates and installs each one through the library before the road.
+programFiles="$drive/Program Files"
+standIn() { mkdir -p "$(dirname "$2")" && cp "$build/bin/$1" "$2"; }
+photoshop="$programFiles/Adobe/Photoshop"
+standIn PhotoshopStandIn.exe "$photoshop/Photoshop.exe"
+mkdir -p "$photoshop/Plug-ins"
+standIn FrontStandIn.exe "$programFiles/Autodesk/Maya2011/bin/maya.exe"
+standIn FrontStandIn.exe "$programFiles/Autodesk/3ds Max 2011/3dsmax.exe"
+mkdir -p "$programFiles/Autodesk/3ds Max 2011/Scripts/Startup"
+standIn FrontStandIn.exe "$programFiles/MAXON/CINEMA 4D R12/CINEMA 4D.exe"
+mkdir -p "$programFiles/MAXON/CINEMA 4D R12/library/scripts"
+standIn FrontStandIn.exe "$programFiles/Luxology/modo/401/modo.exe"
 photoshopPath='C:\Program Files\Adobe\Photoshop\Photoshop.exe'
-printf 'PATH = "%s"\n' "$photoshopPath" >"$tree/QevApps/Photoshop/Qev_Config.txt"
+
+# The applications' own scripts are not shipped: stand-in payloads, in this
+# prefix only, where the installers expect them.
+for payload in Max/Macro_Qev.ms Cinema4D/QevmarkFromCinema4D.csc; do
+    printf -- '-- stand-in for %s: the real script is not shipped\r\n' "$payload" \
+        >"$tree/QevApps/$payload"
+done
 
 "$root/scripts/wine-run.sh" "$prefix" 'C:\Apps\Ardune\Ardune.exe' --round-trip \
     --faces "$faces" --photoshop "$photoshopPath" "${timeout[@]}"

@@ -1,12 +1,32 @@
 #!/bin/bash
 # Makes or ends the throwaway Wine prefix of one test run.
 #   wine-prefix.sh setup PREFIX    fresh prefix, no display needed, one
-#                                  persistent wineserver for the whole run
+#                                  persistent wineserver for the whole run,
+#                                  profile folders sandboxed inside it
 #   wine-prefix.sh cleanup PREFIX  ends exactly that prefix's wineserver
 set -euo pipefail
 action=$1
 prefix=$2
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+# A fresh prefix links the profile folders (Documents, Desktop, ...) to the
+# machine's real home folder; whatever a test or demo writes or removes there
+# would reach the developer's own files. Every link under drive_c/users that
+# leads out of the prefix becomes an empty real folder.
+sandbox_profiles() {
+    local users="$prefix/drive_c/users" real link target
+    real=$(cd "$prefix" && pwd -P)
+    while IFS= read -r -d '' link; do
+        target=$(readlink -f -- "$link" || true)
+        case "$target" in
+        "$real"/*) ;;
+        *)
+            rm -f -- "$link"
+            mkdir -p -- "$link"
+            ;;
+        esac
+    done < <(find "$users" -type l -print0)
+}
 
 case "$action" in
 setup)
@@ -18,6 +38,7 @@ setup)
     # Persistent, so each test process starts in well under a second.
     wineserver -p </dev/null >/dev/null 2>&1
     wineboot -i </dev/null >/dev/null 2>&1
+    sandbox_profiles
     # The null graphics driver: hidden windows, classes, FindWindow and
     # message loops work without a display.
     /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1

@@ -1,6 +1,8 @@
 // The Ardune stand-in. Installed as "Ardune.exe", it runs in one of two ways:
 //  - "--round-trip --faces N --photoshop <path> [--photoshop-running]
-//    [--timeout <seconds>]": the running Ardune. It loads QevDLL.dll from the tree, sends a
+//    [--timeout <seconds>]": the running Ardune. It loads QevDLL.dll from the tree, locates and
+//    installs each application as Ardune's set-up does ("LOCATE_COMMAND", QevAppInstall,
+//    QevAppIsInstalled; one line each), checks that the located Photoshop is the one given, sends a
 //    generated sculpt to Photoshop through the library's exports, waits for the way back
 //    (QevmarkFromApp and the plug-in start Ardune with their scripts), takes the object back as
 //    Ardune's return script would and checks it. Photoshop is started by the road itself unless it
@@ -31,6 +33,7 @@ namespace {
 
 const std::string kRoot = "C:\\Users\\Public\\Marovek";
 const std::string kHub = kRoot + "\\Qevmark";
+const std::string kApps = kRoot + "\\QevApps";
 const std::string kDefault = kRoot + "\\QevProjects\\Default";
 const std::string kEntry = kDefault + "\\Sculpt";
 const std::string kSentTexture = kDefault + "\\Sculpt_color.png";
@@ -241,6 +244,8 @@ class RoundTrip {
     bool openPhotoshop();
     void closePhotoshop();
     bool startHub();
+    bool setUpApplications();
+    void setUpApplication(const char* id);
     bool sendObject();
     void followQevmarkToPhotoshop();
     void followPhotoshop();
@@ -325,6 +330,73 @@ bool RoundTrip::startHub() {
             std::string::npos,
         "InitializeQev records Ardune's path in Qevmark");
     return report_.check(app_ >= 0, "Photoshop is found");
+}
+
+// The program that an application's "INIT_COMMAND" names, in its folder.
+std::string initProgram(const std::string& id) {
+    const std::string info = readFile(kApps + "\\" + id + "\\Qev_Info.txt");
+    const std::string key = "INIT_COMMAND ";
+    const size_t at = info.find(key);
+    if (at == std::string::npos)
+        return "";
+    const size_t end = info.find_first_of("\"\r\n", at + key.size());
+    return kApps + "\\" + id + "\\" + info.substr(at + key.size(), end - at - key.size());
+}
+
+// What the locator left under "PATH", unquoted.
+std::string locatedPath(const std::string& id) {
+    const std::string config = readFile(kApps + "\\" + id + "\\Qev_Config.txt");
+    const size_t at = config.find("PATH = \"");
+    if (at == std::string::npos)
+        return "";
+    const size_t from = at + 8;
+    return config.substr(from, config.find('"', from) - from);
+}
+
+// As Ardune sets an application up: "LOCATE_COMMAND", then the install and
+// its check; one line each.
+void RoundTrip::setUpApplication(const char* id) {
+    const double start = report_.nowMs();
+    const int index = int(call("FindQevApp", id));
+    const std::string list = kApps + "\\" + id + "\\Qev_AppPathList.txt";
+    DeleteFileA(list.c_str());
+    const float located = call("CallQevAppCommand", "LOCATE_COMMAND", index);
+    // The locator runs on its own; its list is written last, and whole.
+    const bool listed = located == 0.0f && waitUntil([&] { return fileExists(list); }, 20000);
+    const std::string path = locatedPath(id);
+    std::string what = std::string(id) + ": LOCATE_COMMAND " +
+                       (listed ? "found \"" + path + "\"" : std::string("wrote no path list"));
+    report_.check(listed && !path.empty(), std::string(id) + " is found");
+
+    const std::string installer = initProgram(id);
+    const std::string installerName = installer.substr(installer.find_last_of('\\') + 1);
+    if (!fileExists(installer)) {
+        report_.step("Ardune (QevDLL)", what + "; " + installerName + " not built yet",
+                     report_.nowMs() - start);
+        return;
+    }
+    const std::string key = std::string("Qev for ") + id;
+    GuardedBuffer message(1024);
+    const float installed = call("QevAppInstall", key, index, &message);
+    const float recorded = call("QevAppIsInstalled", key, index);
+    if (installed == 0.0f)
+        what += "; " + installerName + " installed";
+    else
+        what += "; " + installerName + ": \"" + message.text() + "\"";
+    what += "; QevAppIsInstalled " + textOf(recorded);
+    report_.step("Ardune (QevDLL)", what, report_.nowMs() - start);
+    report_.check(installed == 0.0f && recorded == 1.0f, std::string(id) + " is installed");
+}
+
+bool RoundTrip::setUpApplications() {
+    for (const char* id : {"Photoshop", "Maya", "Max", "Cinema4D", "Modo"})
+        setUpApplication(id);
+    // The road runs with what the locator and the installer left.
+    const std::string plugin = options_.photoshop.substr(0, options_.photoshop.find_last_of('\\')) +
+                               "\\Plug-ins\\Qev\\QevPlugIn64.8li";
+    report_.check(fileExists(plugin), "the installer put the plug-in in place: " + plugin);
+    return report_.check(locatedPath("Photoshop") == options_.photoshop,
+                         "the located Photoshop is the one that runs: " + options_.photoshop);
 }
 
 bool RoundTrip::sendObject() {
@@ -533,7 +605,7 @@ bool RoundTrip::run() {
            (long long)mesh_.faceCount(), mesh_.rings(), mesh_.sides());
     const double start = report_.nowMs();
     if (report_.check(window_.start(), "Ardune's window is up") && openPhotoshop() && startHub() &&
-        sendObject()) {
+        setUpApplications() && sendObject()) {
         followQevmarkToPhotoshop();
         followPhotoshop();
         followReturn();

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+// The first argument of a stand-in started by StandInProcess: it says
+// "serve windows" explicitly, whatever else the command line holds.
+constexpr const char* kStandInServeMarker = "--qev-serve";
+
 class StandInProcess {
   public:
     StandInProcess() = default;
@@ -14,8 +18,11 @@ class StandInProcess {
     StandInProcess(const StandInProcess&) = delete;
     StandInProcess& operator=(const StandInProcess&) = delete;
 
-    // Runs program (a copy of StandInApp.exe) with window specs such as
-    // "top:ardune" (WindowOwner.h); true once its windows exist.
+    // Runs program (a copy of StandInApp.exe or FrontStandIn.exe) as
+    //   program --qev-serve NAME RECORD "SPEC"...
+    // with window specs such as "top:ardune" or
+    // "top:QWidget;iconic;title=Autodesk Maya 2011: untitled" (WindowOwner.h),
+    // each quoted; true once its windows exist.
     bool start(const std::string& program, const std::vector<std::string>& specs = {},
                int timeoutMs = 10000);
     uint32_t processId() const { return processId_; }

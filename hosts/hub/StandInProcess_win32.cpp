@@ -29,9 +29,10 @@ bool StandInProcess::start(const std::string& program, const std::vector<std::st
     DeleteFileA(recordPath_.c_str());
     stopEvent_ = CreateEventA(nullptr, TRUE, FALSE, (name + ".stop").c_str());
     HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, (name + ".ready").c_str());
-    std::string line = "\"" + program + "\" " + name + " \"" + recordPath_ + "\"";
+    std::string line =
+        "\"" + program + "\" " + kStandInServeMarker + " " + name + " \"" + recordPath_ + "\"";
     for (const std::string& spec : specs)
-        line += " " + spec;
+        line += " \"" + spec + "\"";
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};

@@ -1,20 +1,24 @@
 // A stand-in for an application that the senders start and bring to the
-// front (Ardune, Cinema 4D). Copied to the application's name, it runs in
-// one of two ways:
-//  - started by the program under test (one argument or none): it records
+// front (Ardune, Cinema 4D, Maya, Photoshop). Copied to the application's
+// name, it runs in one of two ways, told apart by its first argument:
+//  - started by the program under test (any arguments): it records
 //    how it was started into "<its own path>.record.txt" and exits without
 //    opening a window, so a fresh start never offers a window to raise:
 //      cmdline=<the whole command line>
 //      args=<the command line after the program>
 //      cwd=<the working folder>
 //      show=<the show mode it was given, -1 when none>
-//  - started by a test through StandInProcess (NAME RECORD SPEC...): it owns
-//    the windows of the specs ("top:Ardune", "owned:C4DR1", see WindowOwner.h)
-//    until "NAME.stop" is set (two minutes at most), then writes RECORD:
-//    "stopped" and one "front=<spec index>" line for every time one of its
-//    windows was activated.
+//  - started by a test through StandInProcess (--qev-serve NAME RECORD
+//    SPEC...): it owns the windows of the specs ("top:Ardune", "owned:C4DR1",
+//    "child:Receiver;parent=0", see WindowOwner.h) until "NAME.stop" is set
+//    (two minutes at most), then writes RECORD: "stopped", one
+//    "front=<spec index>" line for every time one of its windows was
+//    activated, then one "posted: <message>" line per message posted to its
+//    windows and one "sent: <message>" line per message another process sent
+//    them (postedMessageLine).
 // Records are written beside and moved into place whole.
 #include "LaunchRecord.h"
+#include "StandInProcess.h"
 #include "WindowOwner.h"
 
 #include <windows.h>
@@ -73,12 +77,8 @@ void watchActivation(HWND window, size_t index) {
 
 int serveWindows(const std::string& name, const std::string& recordPath) {
     std::vector<WindowSpec> specs;
-    for (int i = 3; i < __argc; ++i) {
-        WindowSpec spec;
-        if (!parseWindowSpec(__argv[i], spec))
-            return 2;
-        specs.push_back(spec);
-    }
+    if (!parseWindowSpecs(std::vector<std::string>(__argv + 4, __argv + __argc), specs))
+        return 2;
     HANDLE stop = CreateEventA(nullptr, TRUE, FALSE, (name + ".stop").c_str());
     HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, (name + ".ready").c_str());
     WindowOwner owner;
@@ -95,13 +95,17 @@ int serveWindows(const std::string& name, const std::string& recordPath) {
     std::lock_guard<std::mutex> lock(frontsMutex);
     for (LONG_PTR index : fronts)
         record += "front=" + std::to_string(index) + "\n";
+    for (const PostedMessage& message : owner.messages())
+        record += "posted: " + postedMessageLine(message) + "\n";
+    for (const PostedMessage& message : owner.sentMessages())
+        record += "sent: " + postedMessageLine(message) + "\n";
     return writeFileWhole(recordPath, record) ? 0 : 4;
 }
 
 } // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    if (__argc < 3)
+    if (__argc < 4 || std::string(__argv[1]) != kStandInServeMarker)
         return recordLaunch();
-    return serveWindows(__argv[1], __argv[2]);
+    return serveWindows(__argv[2], __argv[3]);
 }

@@ -1,7 +1,7 @@
 // A stand-in application for the searches over the desktop. It stays
 // running at whatever path it was copied to until told to stop, owning the
 // windows named on its command line, then records what was posted to them:
-//   StandInApp.exe NAME RECORD [top:CLASS | child:CLASS | owned:CLASS | signal]...
+//   StandInApp.exe --qev-serve NAME RECORD [WINDOW SPEC | signal]...
 // "signal" sends WM_USER+28 to the window of class "QEVMARK" from this
 // process once the windows exist, and records "signal=<result>".
 // It signals the event "NAME.ready" once its windows exist and stops when
@@ -9,6 +9,7 @@
 // RECORD receives "stopped" and then one line per posted message, written
 // beside and moved into place whole.
 #include "LaunchRecord.h"
+#include "StandInProcess.h"
 #include "WindowOwner.h"
 
 #include <windows.h>
@@ -36,21 +37,21 @@ std::string sendSignal() {
 } // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    if (__argc < 3)
+    if (__argc < 4 || std::string(__argv[1]) != kStandInServeMarker)
         return 2;
-    const std::string name = __argv[1];
-    const std::string recordPath = __argv[2];
-    std::vector<WindowSpec> specs;
+    const std::string name = __argv[2];
+    const std::string recordPath = __argv[3];
+    std::vector<std::string> specTexts;
     bool signal = false;
-    for (int i = 3; i < __argc; ++i) {
-        WindowSpec spec;
+    for (int i = 4; i < __argc; ++i) {
         if (std::string(__argv[i]) == "signal")
             signal = true;
-        else if (parseWindowSpec(__argv[i], spec))
-            specs.push_back(spec);
         else
-            return 2;
+            specTexts.push_back(__argv[i]);
     }
+    std::vector<WindowSpec> specs;
+    if (!parseWindowSpecs(specTexts, specs))
+        return 2;
     HANDLE stop = CreateEventA(nullptr, TRUE, FALSE, (name + ".stop").c_str());
     HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, (name + ".ready").c_str());
     WindowOwner owner;

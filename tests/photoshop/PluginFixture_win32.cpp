@@ -5,8 +5,6 @@
 
 #include <windows.h>
 
-#include <regex>
-
 const std::string kProjectFolder = "C:\\Users\\Public\\Marovek\\QevProjects\\Default\\";
 const std::string kLogFile = kProjectFolder + "Qev_PhotoshopPlugin.txt";
 const std::string kCaller = "PS Photoshop";
@@ -45,19 +43,5 @@ PsError PluginTest::run(const char* entry, const char* caller, const char* selec
 }
 
 std::vector<std::string> logMessages() {
-    const std::string bytes = readBytes(kLogFile);
-    static const std::regex prefix("^[0-9]+\\.[0-9]s: ");
-    std::vector<std::string> messages;
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = bytes.find("\r\n", start);
-        if (end == std::string::npos)
-            end = bytes.size();
-        const std::string line = bytes.substr(start, end - start);
-        std::smatch match;
-        messages.push_back(std::regex_search(line, match, prefix) ? match.suffix().str()
-                                                                  : "!" + line);
-        start = end + 2;
-    }
-    return messages;
+    return timedLogMessages(kLogFile);
 }

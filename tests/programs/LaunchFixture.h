@@ -30,6 +30,8 @@ bool noLaunchRecord(const std::string& standInPath);
 // The top-level window (owned ones included) of exactly that class in that
 // process, or null.
 HWND windowOf(uint32_t processId, const std::string& className);
+// The same by exact title (read without a message to the window).
+HWND windowTitled(uint32_t processId, const std::string& title);
 
 // The window indexes (in the order the stand-in was asked for its windows)
 // of the "front=" lines of a serving stand-in's record.

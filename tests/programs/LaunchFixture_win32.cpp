@@ -37,30 +37,42 @@ bool noLaunchRecord(const std::string& standInPath) {
 
 namespace {
 
-struct ClassSearch {
+struct WindowLookup {
     DWORD processId;
-    const char* className;
+    const char* text;
+    bool byTitle; // else by class name
     HWND found;
 };
 
-BOOL CALLBACK findClassOfProcess(HWND window, LPARAM param) {
-    ClassSearch& search = *reinterpret_cast<ClassSearch*>(param);
+BOOL CALLBACK findWindowOfProcess(HWND window, LPARAM param) {
+    WindowLookup& search = *reinterpret_cast<WindowLookup*>(param);
     DWORD processId = 0;
     GetWindowThreadProcessId(window, &processId);
-    char className[256] = "";
-    GetClassNameA(window, className, sizeof className);
-    if (processId != search.processId || strcmp(className, search.className) != 0)
+    char text[256] = "";
+    if (search.byTitle)
+        GetWindowTextA(window, text, sizeof text);
+    else
+        GetClassNameA(window, text, sizeof text);
+    if (processId != search.processId || strcmp(text, search.text) != 0)
         return TRUE;
     search.found = window;
     return FALSE;
 }
 
+HWND findWindowOfProcess(uint32_t processId, const std::string& text, bool byTitle) {
+    WindowLookup search{processId, text.c_str(), byTitle, nullptr};
+    EnumWindows(findWindowOfProcess, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 } // namespace
 
 HWND windowOf(uint32_t processId, const std::string& className) {
-    ClassSearch search{processId, className.c_str(), nullptr};
-    EnumWindows(findClassOfProcess, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return findWindowOfProcess(processId, className, false);
+}
+
+HWND windowTitled(uint32_t processId, const std::string& title) {
+    return findWindowOfProcess(processId, title, true);
 }
 
 std::vector<int> frontsOf(const std::string& record) {

@@ -5,8 +5,8 @@
 #include "LaunchFixture.h"
 #include "StandInProcess.h"
 
-#include "scene/QevMesh.h"
 #include "TestFiles.h"
+#include "scene/QevMesh.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 namespace fs = std::filesystem;
 
@@ -29,4 +30,22 @@ void writeBytes(const std::string& path, const std::string& bytes) {
 bool pathExists(const std::string& path) {
     std::error_code ignored;
     return fs::exists(path, ignored);
+}
+
+std::vector<std::string> timedLogMessages(const std::string& path) {
+    const std::string bytes = readBytes(path);
+    static const std::regex prefix("^[0-9]+\\.[0-9]s: ");
+    std::vector<std::string> messages;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find("\r\n", start);
+        if (end == std::string::npos)
+            end = bytes.size();
+        const std::string line = bytes.substr(start, end - start);
+        std::smatch match;
+        messages.push_back(std::regex_search(line, match, prefix) ? match.suffix().str()
+                                                                  : "!" + line);
+        start = end + 2;
+    }
+    return messages;
 }

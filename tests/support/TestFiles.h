@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // A new empty folder for one test, below the system's temporary folder.
 // Ends with a path separator.
@@ -11,3 +12,8 @@ std::string makeScratchFolder(const std::string& name);
 std::string readBytes(const std::string& path);
 void writeBytes(const std::string& path, const std::string& bytes);
 bool pathExists(const std::string& path);
+
+// The messages of a timed log ("<seconds>s: " and the message, lines ended
+// by CR LF), without their prefixes; a line without one comes back as "!"
+// and the line.
+std::vector<std::string> timedLogMessages(const std::string& path);

@@ -3,6 +3,7 @@
 // Every wait is bounded.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,41 @@ std::string binFolder();
 bool waitForFile(const std::string& path, int timeoutMs);
 
 // Runs a command line and waits for it; the exit code, or -1 when it could
-// not be started or did not end in time (it is then terminated).
+// not be started or did not end in time (it is then terminated). Programs
+// that exit with -1 themselves need runProgram, which tells these apart.
 int runProcess(const std::string& commandLine, int timeoutMs);
+
+// What became of a program that a test ran.
+struct ProcessRun {
+    bool started = false;
+    bool ended = false; // within the time-out; otherwise it was terminated
+    unsigned long exitCode = 0;
+    // It ran to its end with this code (-1 is 0xFFFFFFFF).
+    bool exitedWith(int code) const {
+        return started && ended && exitCode == static_cast<unsigned long>(code);
+    }
+};
+std::ostream& operator<<(std::ostream& out, const ProcessRun& run);
+
+// A change of the environment the program inherits.
+struct EnvironmentChange {
+    std::string name;
+    std::string value;
+    bool unset = false; // removed instead of set
+};
+
+struct ProcessOptions {
+    // The text after the quoted program path, exactly as given.
+    std::string arguments;
+    std::vector<EnvironmentChange> environment;
+    std::string folder; // its working folder; "" for the test's own
+    int timeoutMs = 20000;
+};
+
+// Runs the program (its path quoted on the command line) and waits for it.
+ProcessRun runProgram(const std::string& program, const ProcessOptions& options);
+ProcessRun runProgram(const std::string& program, const std::string& arguments = "",
+                      int timeoutMs = 20000);
 
 // Makes every folder of the path.
 void makeFolders(const std::string& path);
@@ -41,3 +75,12 @@ std::string recordValue(const std::string& record, const std::string& key);
 // The sub-folder names of a folder (not "." or "..") in the order the
 // system lists them: tests derive expected orders from this listing.
 std::vector<std::string> listedFolders(const std::string& folder);
+// The same for every entry, files and folders.
+std::vector<std::string> listedNames(const std::string& folder);
+
+// The user's documents folder (the shell's), and whether it and every folder
+// above it are real folders: Wine shows a link as a reparse point, and a
+// fresh prefix links the profile folders to the machine's home folder. A
+// test that writes into a profile checks this first.
+std::string documentsFolder();
+bool isSandboxedFolder(const std::string& folder);

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -28,25 +30,98 @@ bool waitForFile(const std::string& path, int timeoutMs) {
     return false;
 }
 
-int runProcess(const std::string& commandLine, int timeoutMs) {
+namespace {
+
+bool sameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && _stricmp(a.c_str(), b.c_str()) == 0;
+}
+
+// This process's environment with the changes applied, as a block for
+// CreateProcess.
+std::string changedEnvironment(const std::vector<EnvironmentChange>& changes) {
+    std::vector<std::string> entries;
+    if (char* block = GetEnvironmentStringsA()) {
+        for (const char* entry = block; *entry; entry += strlen(entry) + 1)
+            entries.push_back(entry);
+        FreeEnvironmentStringsA(block);
+    }
+    for (const EnvironmentChange& change : changes) {
+        std::vector<std::string> kept;
+        for (const std::string& entry : entries) {
+            // "=C:=C:\..." entries have their '=' after the first character.
+            const size_t equals = entry.find('=', 1);
+            if (!sameName(entry.substr(0, equals), change.name))
+                kept.push_back(entry);
+        }
+        if (!change.unset)
+            kept.push_back(change.name + "=" + change.value);
+        entries.swap(kept);
+    }
+    std::string block;
+    for (const std::string& entry : entries)
+        block += entry + '\0';
+    return block + '\0';
+}
+
+} // namespace
+
+std::ostream& operator<<(std::ostream& out, const ProcessRun& run) {
+    if (!run.started)
+        return out << "did not start";
+    if (!run.ended)
+        return out << "did not end in time";
+    return out << "exit code " << static_cast<long>(static_cast<int>(run.exitCode));
+}
+
+namespace {
+
+// Starts a command line (application: the program's path, or null to take
+// it from the line) and waits for it, terminating it when late.
+ProcessRun runLine(const char* application, std::string line, const std::string& environment,
+                   const std::string& folder, int timeoutMs) {
+    ProcessRun run;
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    std::string line = commandLine;
-    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process))
-        return -1;
-    int result = -1;
+    if (!CreateProcessA(application, &line[0], nullptr, nullptr, FALSE, 0,
+                        environment.empty() ? nullptr : const_cast<char*>(environment.data()),
+                        folder.empty() ? nullptr : folder.c_str(), &startup, &process))
+        return run;
+    run.started = true;
     if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(timeoutMs)) == WAIT_OBJECT_0) {
         DWORD code = 0;
-        GetExitCodeProcess(process.hProcess, &code);
-        result = static_cast<int>(code);
+        run.ended = GetExitCodeProcess(process.hProcess, &code) != 0;
+        run.exitCode = code;
     } else {
         TerminateProcess(process.hProcess, 1);
+        WaitForSingleObject(process.hProcess, 5000);
     }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    return result;
+    return run;
+}
+
+} // namespace
+
+ProcessRun runProgram(const std::string& program, const ProcessOptions& options) {
+    std::string line = "\"" + program + "\"";
+    if (!options.arguments.empty())
+        line += " " + options.arguments;
+    const std::string environment =
+        options.environment.empty() ? std::string() : changedEnvironment(options.environment);
+    return runLine(program.c_str(), line, environment, options.folder, options.timeoutMs);
+}
+
+ProcessRun runProgram(const std::string& program, const std::string& arguments, int timeoutMs) {
+    ProcessOptions options;
+    options.arguments = arguments;
+    options.timeoutMs = timeoutMs;
+    return runProgram(program, options);
+}
+
+int runProcess(const std::string& commandLine, int timeoutMs) {
+    const ProcessRun run = runLine(nullptr, commandLine, "", "", timeoutMs);
+    return run.started && run.ended ? static_cast<int>(run.exitCode) : -1;
 }
 
 void makeFolders(const std::string& path) {
@@ -123,7 +198,9 @@ std::string recordValue(const std::string& record, const std::string& key) {
     return "";
 }
 
-std::vector<std::string> listedFolders(const std::string& folder) {
+namespace {
+
+std::vector<std::string> listedEntries(const std::string& folder, bool foldersOnly) {
     std::vector<std::string> names;
     WIN32_FIND_DATAA data;
     HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &data);
@@ -131,9 +208,44 @@ std::vector<std::string> listedFolders(const std::string& folder) {
         return names;
     do {
         const std::string name = data.cFileName;
-        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != "." && name != "..")
+        const bool isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if ((isFolder || !foldersOnly) && name != "." && name != "..")
             names.push_back(name);
     } while (FindNextFileA(search, &data));
     FindClose(search);
     return names;
+}
+
+} // namespace
+
+std::vector<std::string> listedFolders(const std::string& folder) {
+    return listedEntries(folder, true);
+}
+
+std::vector<std::string> listedNames(const std::string& folder) {
+    return listedEntries(folder, false);
+}
+
+std::string documentsFolder() {
+    char path[MAX_PATH] = "";
+    if (FAILED(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, path)))
+        return "";
+    return path;
+}
+
+bool isSandboxedFolder(const std::string& folder) {
+    if (folder.empty())
+        return false;
+    std::string path = folder;
+    for (;;) {
+        const DWORD attributes = GetFileAttributesA(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+            (attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+            return false;
+        const size_t separator = path.find_last_of("\\/");
+        // Up to the drive's root, "C:\".
+        if (separator == std::string::npos || separator <= 2)
+            return true;
+        path.erase(separator);
+    }
 }
