@@ -1,22 +1,27 @@
 #!/bin/bash
-# The road of one object, Ardune -> Photoshop -> Ardune, under Wine in a
-# fresh prefix: the x86_64 build is installed in the tree exactly where the
-# 32-bit deliverables go, the stand-ins take Ardune's and Photoshop's places,
-# and the Ardune stand-in drives the library and checks what comes back.
-#   round-trip.sh [--faces N] [--build DIR] [--prefix DIR] [--timeout SECONDS]
+# The road of one object, Ardune -> Photoshop (or Modo) -> Ardune, under
+# Wine in a fresh prefix: the x86_64 build is installed in the tree exactly
+# where the 32-bit deliverables go, the stand-ins take Ardune's and the
+# applications' places, and the Ardune stand-in drives the library and
+# checks what comes back.
+#   round-trip.sh [--app photoshop|modo] [--faces N] [--build DIR] [--prefix DIR]
+#                 [--timeout SECONDS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+app=photoshop
 faces=100000
 build="$root/build/windows-x64"
 prefix=""
 timeout=()
 while [ $# -gt 0 ]; do
     case "$1" in
+    --app) app=$2 ;;
     --faces) faces=$2 ;;
     --build) build=$2 ;;
     --prefix) prefix=$2 ;;
     --timeout) timeout=(--timeout "$2") ;;
-    *) echo "usage: $0 [--faces N] [--build DIR] [--prefix DIR] [--timeout SECONDS]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--app photoshop|modo] [--faces N] [--build DIR] [--prefix DIR]" \
+        "[--timeout SECONDS]" >&2; exit 2 ;;
     esac
     shift 2
 done
@@ -46,15 +51,23 @@ standIn FrontStandIn.exe "$programFiles/Autodesk/3ds Max 2011/3dsmax.exe"
 mkdir -p "$programFiles/Autodesk/3ds Max 2011/Scripts/Startup"
 standIn FrontStandIn.exe "$programFiles/MAXON/CINEMA 4D R12/CINEMA 4D.exe"
 mkdir -p "$programFiles/MAXON/CINEMA 4D R12/library/scripts"
-standIn FrontStandIn.exe "$programFiles/Luxology/modo/401/modo.exe"
+# Modo is the Modo test host, which carries the version of a 64-bit Modo 401.
+modo="$programFiles/Luxology/modo/401"
+standIn ModoHost.exe "$modo/modo.exe"
+mkdir -p "$modo/resrc" "$modo/extra"
 photoshopPath='C:\Program Files\Adobe\Photoshop\Photoshop.exe'
 
 # The applications' own scripts are not shipped: stand-in payloads, in this
 # prefix only, where the installers expect them.
-for payload in Max/Macro_Qev.ms Cinema4D/QevmarkFromCinema4D.csc; do
-    printf -- '-- stand-in for %s: the real script is not shipped\r\n' "$payload" \
+for payload in Max/Macro_Qev.ms Cinema4D/QevmarkFromCinema4D.csc Modo/Qev_Cat401.cfg; do
+    printf -- '-- stand-in for %s: the real file is not shipped\r\n' "$payload" \
         >"$tree/QevApps/$payload"
 done
 
+case "$app" in
+photoshop) road=(--photoshop "$photoshopPath") ;;
+modo) road=(--modo 'C:\Program Files\Luxology\modo\401\modo.exe') ;;
+*) echo "$0: no road to '$app' (photoshop or modo)" >&2; exit 2 ;;
+esac
 "$root/scripts/wine-run.sh" "$prefix" 'C:\Apps\Ardune\Ardune.exe' --round-trip \
-    --faces "$faces" --photoshop "$photoshopPath" "${timeout[@]}"
+    --faces "$faces" "${road[@]}" "${timeout[@]}"

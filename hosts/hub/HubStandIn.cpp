@@ -7,7 +7,9 @@
 //    (QevmarkFromApp and the plug-in start Ardune with their scripts), takes the object back as
 //    Ardune's return script would and checks it. Photoshop is started by the road itself unless it
 //    was asked to run before (--photoshop-running). One line per step; exit code 0 when every check
-//    held.
+//    held. "--round-trip --faces N --modo <path> [--timeout <seconds>]" runs the Modo road instead:
+//    the sculpt written for Modo's axes, opened, edited and saved over in the Modo host installed
+//    at that path with the installed plug-in, and taken back.
 //  - anything else (a script path): a second Ardune, started by the bridge
 //    with a script; it hands its launch to the running Ardune's window and
 //    exits, as Ardune passes scripts to the instance that already runs.
@@ -43,6 +45,12 @@ const std::string kPaintedTexture =
 const char* const kQevmarkToPhotoshop = "QevmarkToPhotoshop.exe";
 const char* const kQevmarkFromApp = "QevmarkFromApp.exe";
 const char* const kPhotoshop = "Photoshop.exe";
+const char* const kModo = "modo.exe";
+// The artist's edit in Modo: the group of the first quarter of the points
+// moves by this offset in Modo's frame; Ardune sees it with Y and Z flipped
+// back by the import flags.
+const SculptVertex kModoMove = {0.25f, 0.5f, -0.125f};
+const SculptVertex kModoMoveInArdune = {0.25f, -0.5f, 0.125f};
 
 // A 2 x 2 PNG: the colour texture that Ardune sends with the object.
 const unsigned char kTexturePng[] = {
@@ -55,6 +63,7 @@ const unsigned char kTexturePng[] = {
 struct Options {
     int64_t faces = 100000;
     std::string photoshop;
+    std::string modo;              // set: the Modo road instead of Photoshop's
     bool photoshopRunning = false; // started before the road, as an artist has it open
     int timeoutMs = 0;             // 0: scaled with the mesh
 };
@@ -69,6 +78,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.faces = _atoi64(argv[++i]);
         else if (key == "--photoshop" && value)
             options.photoshop = argv[++i];
+        else if (key == "--modo" && value)
+            options.modo = argv[++i];
         else if (key == "--timeout" && value)
             options.timeoutMs = atoi(argv[++i]) * 1000;
         else
@@ -76,7 +87,7 @@ bool parseOptions(int argc, char** argv, Options& options) {
     }
     if (options.timeoutMs <= 0)
         options.timeoutMs = 60000 + int(std::min<int64_t>(options.faces / 5000, 3540) * 1000);
-    return options.faces > 0 && !options.photoshop.empty();
+    return options.faces > 0 && options.photoshop.empty() != options.modo.empty();
 }
 
 // --- Files
@@ -225,6 +236,21 @@ template <typename Ready> bool waitUntil(Ready ready, int timeoutMs) {
     }
 }
 
+// What Ardune loaded back, in one line.
+std::string comparisonNote(const SculptComparison& back) {
+    char what[300];
+    snprintf(what, sizeof what,
+             "loads Sculpt.qev: %lld quads, %lld vertices, max position error %.2g, max UV "
+             "error %.2g, %s, texture %s",
+             (long long)back.quads, (long long)back.vertices, back.maxPositionError,
+             back.maxUVError,
+             back.polygroupMismatches < 0
+                 ? "no polygroups"
+                 : (std::to_string(back.distinctPolygroups) + " polygroup(s)").c_str(),
+             back.texturePath.c_str());
+    return what;
+}
+
 std::string textOf(float result) {
     char text[32];
     snprintf(text, sizeof text, "%.1f", double(result));
@@ -246,12 +272,19 @@ class RoundTrip {
     bool startHub();
     bool setUpApplications();
     void setUpApplication(const char* id);
+    bool writeSculpt();
     bool sendObject();
     void followQevmarkToPhotoshop();
     void followPhotoshop();
     void followReturn();
     void takeObjectBack();
     void summarize();
+    // The Modo road.
+    bool toModo() const { return !options_.modo.empty(); }
+    std::string appName() const { return toModo() ? "Modo" : "Photoshop"; }
+    bool checkModoSetUp();
+    void playModo();
+    void takeBackFromModo();
 
     float call(const char* name, const std::string& text = "", double number = 0,
                GuardedBuffer* buffer = nullptr) {
@@ -310,7 +343,7 @@ bool RoundTrip::startHub() {
     if (!report_.check(hub_->loaded(), "Ardune loads " + kHub + "\\QevDLL.dll"))
         return false;
     const float count = call("InitializeQev", executableFolder());
-    app_ = int(call("FindQevApp", "Photoshop"));
+    app_ = int(call("FindQevApp", appName()));
     call("SetQevAppIndex", "", app_);
     GuardedBuffer prefs(16);
     call("GetQevAppIOPrefs", "", app_, &prefs);
@@ -319,17 +352,17 @@ bool RoundTrip::startHub() {
     memcpy(&high, prefs.data() + 8, 4);
     char what[160];
     snprintf(what, sizeof what,
-             "InitializeQev: %.0f applications; FindQevApp(Photoshop) = %d; transfer flags 0x%X",
-             double(count), app_, unsigned(low) | (unsigned(high) << 16));
+             "InitializeQev: %.0f applications; FindQevApp(%s) = %d; transfer flags 0x%X",
+             double(count), appName().c_str(), app_, unsigned(low) | (unsigned(high) << 16));
     report_.step("Ardune (QevDLL)", what, report_.nowMs() - start);
     report_.check(count == 5, "the tree holds five applications");
-    report_.check(readFile(kHub + "\\Qev_Application.txt") == "Photoshop",
-                  "Qev_Application.txt names Photoshop");
+    report_.check(readFile(kHub + "\\Qev_Application.txt") == appName(),
+                  "Qev_Application.txt names " + appName());
     report_.check(
         readFile(kHub + "\\Qev_Config.txt").find("\"" + executableFolder() + "Ardune.exe\"") !=
             std::string::npos,
         "InitializeQev records Ardune's path in Qevmark");
-    return report_.check(app_ >= 0, "Photoshop is found");
+    return report_.check(app_ >= 0, appName() + " is found");
 }
 
 // The program that an application's "INIT_COMMAND" names, in its folder.
@@ -391,6 +424,8 @@ void RoundTrip::setUpApplication(const char* id) {
 bool RoundTrip::setUpApplications() {
     for (const char* id : {"Photoshop", "Maya", "Max", "Cinema4D", "Modo"})
         setUpApplication(id);
+    if (toModo())
+        return checkModoSetUp();
     // The road runs with what the locator and the installer left.
     const std::string plugin = options_.photoshop.substr(0, options_.photoshop.find_last_of('\\')) +
                                "\\Plug-ins\\Qev\\QevPlugIn64.8li";
@@ -399,8 +434,9 @@ bool RoundTrip::setUpApplications() {
                          "the located Photoshop is the one that runs: " + options_.photoshop);
 }
 
-bool RoundTrip::sendObject() {
-    double start = report_.nowMs();
+// Ardune writes the sculpt and rewrites it for the application's axes.
+bool RoundTrip::writeSculpt() {
+    const double start = report_.nowMs();
     const std::string qev = kEntry + ".qev";
     std::string error;
     const bool written = writeFile(kSentTexture, kTexturePng, sizeof kTexturePng) &&
@@ -412,13 +448,17 @@ bool RoundTrip::sendObject() {
     if (!report_.check(written, "the sculpt is written: " + error))
         return false;
 
-    start = report_.nowMs();
+    const double postStart = report_.nowMs();
     const float posted = call("QevPostExport", qev);
     report_.step("Ardune (QevDLL)", "QevPostExport(Sculpt.qev) = " + textOf(posted),
-                 report_.nowMs() - start);
-    report_.check(posted == 0.0f, "QevPostExport succeeds");
+                 report_.nowMs() - postStart);
+    return report_.check(posted == 0.0f, "QevPostExport succeeds");
+}
 
-    start = report_.nowMs();
+bool RoundTrip::sendObject() {
+    if (!writeSculpt())
+        return false;
+    const double start = report_.nowMs();
     const float cleared = call("ClearQevObjectList");
     call("AddQevObjectToList", kEntry);
     GuardedBuffer texture(1024);
@@ -562,17 +602,7 @@ void RoundTrip::takeObjectBack() {
 
     start = report_.nowMs();
     const SculptComparison back = compareWithSculpt(mesh_, kEntry + ".qev");
-    char what[300];
-    snprintf(what, sizeof what,
-             "loads Sculpt.qev: %lld quads, %lld vertices, max position error %.2g, max UV "
-             "error %.2g, %s, texture %s",
-             (long long)back.quads, (long long)back.vertices, back.maxPositionError,
-             back.maxUVError,
-             back.polygroupMismatches < 0
-                 ? "no polygroups"
-                 : (std::to_string(back.distinctPolygroups) + " polygroup(s)").c_str(),
-             back.texturePath.c_str());
-    report_.step("Ardune", what, report_.nowMs() - start);
+    report_.step("Ardune", comparisonNote(back), report_.nowMs() - start);
     report_.check(back.readable, "the returned mesh reads: " + back.problem);
     report_.check(back.faces == mesh_.faceCount() && back.quads == back.faces &&
                       back.faceMismatches == 0,
@@ -589,10 +619,87 @@ void RoundTrip::takeObjectBack() {
                   "the plug-in's log is gone after its successful run");
 }
 
+// --- The Modo road. Modo has no sender: the artist opens Ardune's file in
+// Modo, edits it and saves it over the same file; Ardune takes it back.
+
+std::string folderOf(const std::string& path) {
+    return path.substr(0, path.find_last_of('\\'));
+}
+
+bool RoundTrip::checkModoSetUp() {
+    const std::string folder = folderOf(options_.modo);
+    report_.check(fileExists(folder + "\\resrc\\Qev_Cat401.cfg") &&
+                      fileExists(folder + "\\extra\\qevio.lx"),
+                  "the installer put the configuration file and the plug-in in place: " + folder);
+    return report_.check(locatedPath("Modo") == options_.modo,
+                         "the located Modo is the one that runs: " + options_.modo);
+}
+
+// The artist opens Sculpt.qev in Modo (the host, with the installed
+// plug-in), moves a group of points, keeps the UVs and saves over the file.
+void RoundTrip::playModo() {
+    const std::string plugin = folderOf(options_.modo) + "\\extra\\qevio.lx";
+    const int64_t group = mesh_.vertexCount() / 4;
+    char edit[128];
+    snprintf(edit, sizeof edit, " %lld %g %g %g", (long long)group, double(kModoMove.x),
+             double(kModoMove.y), double(kModoMove.z));
+    std::string line =
+        "\"" + options_.modo + "\" \"" + plugin + "\" edit \"" + kEntry + ".qev\"" + edit;
+    fflush(stdout);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    bool ended = false;
+    DWORD code = 1;
+    if (CreateProcessA(options_.modo.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
+                       nullptr, &startup, &process)) {
+        ended = WaitForSingleObject(process.hProcess, options_.timeoutMs) == WAIT_OBJECT_0;
+        if (!ended)
+            TerminateProcess(process.hProcess, 1);
+        GetExitCodeProcess(process.hProcess, &code);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    watch_.waitForEnd(kModo, 5000);
+    report_.step("Modo (stand-in)",
+                 "qevio.lx loads Sculpt.qev; the artist moves " + std::to_string(group) + " of " +
+                     std::to_string(mesh_.vertexCount()) + " points; qevio.lx saves " +
+                     fileNote(kEntry + ".qev") + " over it",
+                 runMs(watch_, kModo));
+    report_.check(ended && code == 0, "Modo opens, edits and saves the sculpt");
+}
+
+void RoundTrip::takeBackFromModo() {
+    double start = report_.nowMs();
+    const float imported = call("QevPreImport", kEntry + ".qev");
+    report_.step("Ardune (QevDLL)", "QevPreImport(Sculpt.qev) = " + textOf(imported),
+                 report_.nowMs() - start);
+    report_.check(imported == 0.0f, "QevPreImport succeeds");
+
+    start = report_.nowMs();
+    const SculptComparison back =
+        compareWithSculpt(mesh_, kEntry + ".qev", kModoMoveInArdune, mesh_.vertexCount() / 4);
+    report_.step("Ardune", comparisonNote(back), report_.nowMs() - start);
+    report_.check(back.readable, "the returned mesh reads: " + back.problem);
+    report_.check(back.faces == mesh_.faceCount() && back.quads == back.faces &&
+                      back.faceMismatches == 0,
+                  "the same quads come back, in order");
+    report_.check(back.vertices == mesh_.vertexCount() && back.maxPositionError <= 1e-5,
+                  "the vertex positions come back as the artist moved them");
+    report_.check(back.hasUVs && back.maxUVError <= 2e-6, "the same UVs come back");
+    // Polygroups do not survive a Modo visit.
+    report_.check(back.polygroupMismatches < 0 || back.distinctPolygroups <= 1,
+                  "no invented polygroups come back");
+}
+
 void RoundTrip::summarize() {
-    report_.note("QevmarkToPhotoshop: " + runNote(watch_, kQevmarkToPhotoshop));
-    report_.note("Photoshop (stand-in, with the plug-in): " + runNote(watch_, kPhotoshop));
-    report_.note("QevmarkFromApp: " + runNote(watch_, kQevmarkFromApp));
+    if (toModo()) {
+        report_.note("Modo (stand-in, with the plug-in): " + runNote(watch_, kModo));
+    } else {
+        report_.note("QevmarkToPhotoshop: " + runNote(watch_, kQevmarkToPhotoshop));
+        report_.note("Photoshop (stand-in, with the plug-in): " + runNote(watch_, kPhotoshop));
+        report_.note("QevmarkFromApp: " + runNote(watch_, kQevmarkFromApp));
+    }
     PROCESS_MEMORY_COUNTERS counters = {};
     counters.cb = sizeof counters;
     GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
@@ -601,11 +708,17 @@ void RoundTrip::summarize() {
 }
 
 bool RoundTrip::run() {
-    printf("round trip Ardune -> Photoshop -> Ardune: %lld quads (%d x %d torus)\n",
+    printf("round trip Ardune -> %s -> Ardune: %lld quads (%d x %d torus)\n", appName().c_str(),
            (long long)mesh_.faceCount(), mesh_.rings(), mesh_.sides());
     const double start = report_.nowMs();
-    if (report_.check(window_.start(), "Ardune's window is up") && openPhotoshop() && startHub() &&
-        setUpApplications() && sendObject()) {
+    if (toModo()) {
+        if (report_.check(window_.start(), "Ardune's window is up") && startHub() &&
+            setUpApplications() && writeSculpt()) {
+            playModo();
+            takeBackFromModo();
+        }
+    } else if (report_.check(window_.start(), "Ardune's window is up") && openPhotoshop() &&
+               startHub() && setUpApplications() && sendObject()) {
         followQevmarkToPhotoshop();
         followPhotoshop();
         followReturn();
@@ -621,11 +734,11 @@ bool RoundTrip::run() {
 int roundTrip(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) {
-        fprintf(stderr, "usage: Ardune.exe --round-trip --faces N --photoshop <path> "
-                        "[--photoshop-running] [--timeout <seconds>]\n");
+        fprintf(stderr, "usage: Ardune.exe --round-trip --faces N (--photoshop <path> "
+                        "[--photoshop-running] | --modo <path>) [--timeout <seconds>]\n");
         return 2;
     }
-    ProcessWatch watch({kQevmarkToPhotoshop, kPhotoshop, kQevmarkFromApp});
+    ProcessWatch watch({kQevmarkToPhotoshop, kPhotoshop, kQevmarkFromApp, kModo});
     Report report(watch);
     RoundTrip trip(options, report, watch);
     return trip.run() ? 0 : 1;

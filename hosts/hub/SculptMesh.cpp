@@ -184,7 +184,8 @@ bool writeSculptQev(const SculptMesh& mesh, const std::string& path, const std::
 
 namespace {
 
-bool compareVertices(const SculptMesh& mesh, Input& in, int64_t count, SculptComparison& c) {
+bool compareVertices(const SculptMesh& mesh, Input& in, int64_t count, SculptVertex moved,
+                     int64_t movedVertices, SculptComparison& c) {
     c.vertices = count;
     if (count != mesh.vertexCount())
         return true; // the count speaks for itself
@@ -192,9 +193,11 @@ bool compareVertices(const SculptMesh& mesh, Input& in, int64_t count, SculptCom
         SculptVertex got;
         memcpy(&got, from, 12);
         const SculptVertex want = mesh.vertex(i);
+        const SculptVertex by = i < movedVertices ? moved : SculptVertex{0, 0, 0};
         c.maxPositionError =
-            std::max({c.maxPositionError, std::fabs(double(got.x) - want.x),
-                      std::fabs(double(got.y) - want.y), std::fabs(double(got.z) - want.z)});
+            std::max({c.maxPositionError, std::fabs(double(got.x) - (double(want.x) + by.x)),
+                      std::fabs(double(got.y) - (double(want.y) + by.y)),
+                      std::fabs(double(got.z) - (double(want.z) + by.z))});
     });
 }
 
@@ -244,7 +247,8 @@ bool comparePolygroups(const SculptMesh& mesh, Input& in, int64_t count, SculptC
 
 } // namespace
 
-SculptComparison compareWithSculpt(const SculptMesh& mesh, const std::string& path) {
+SculptComparison compareWithSculpt(const SculptMesh& mesh, const std::string& path,
+                                   SculptVertex moved, int64_t movedVertices) {
     SculptComparison c;
     Input in(path);
     char header[32];
@@ -271,7 +275,7 @@ SculptComparison compareWithSculpt(const SculptMesh& mesh, const std::string& pa
         bool ok = true;
         switch (tag) {
         case kVertices:
-            ok = compareVertices(mesh, in, count, c);
+            ok = compareVertices(mesh, in, count, moved, movedVertices, c);
             break;
         case kFaces:
             ok = compareFaces(mesh, in, count, c);

@@ -59,5 +59,8 @@ struct SculptComparison {
     std::string texturePath;
 };
 
-// Reads a ".qev" file block by block and compares it with the mesh.
-SculptComparison compareWithSculpt(const SculptMesh& mesh, const std::string& path);
+// Reads a ".qev" file block by block and compares it with the mesh, whose
+// first movedVertices vertices the artist may have moved by the same offset.
+SculptComparison compareWithSculpt(const SculptMesh& mesh, const std::string& path,
+                                   SculptVertex moved = {0, 0, 0},
+                                   int64_t movedVertices = INT64_MAX);
