@@ -118,21 +118,23 @@ TEST_F(ModoInstaller, Failures) {
     EXPECT_EQ(readBytes(kConfigTarget), "old configuration");
     EXPECT_EQ(readBytes(kPluginTarget), "old plug-in");
 
-    // No "resrc" folder: nothing is made, the plug-in is not reached.
-    SetUp();
-    installModo("ExeInfoModo401_64.exe");
-    removeTree(kModoFolder + "\\resrc");
-    EXPECT_TRUE(runProgram(kInstaller).exitedWith(-1));
-    EXPECT_EQ(installLog(), failure());
-    EXPECT_FALSE(pathExists(kModoFolder + "\\resrc"));
-    EXPECT_EQ(readBytes(kPluginTarget), "old plug-in");
-
-    // No "extra" folder: the configuration file is in, the plug-in is not.
-    SetUp();
-    installModo("ExeInfoModo401_64.exe");
-    removeTree(kModoFolder + "\\extra");
-    EXPECT_TRUE(runProgram(kInstaller).exitedWith(-1));
-    EXPECT_EQ(installLog(), failure());
-    EXPECT_EQ(readBytes(kConfigTarget), payloadBytes("Qev_Cat401.cfg"));
-    EXPECT_FALSE(pathExists(kModoFolder + "\\extra"));
+    // A missing "resrc" or "extra" folder is not made: that copy fails, and
+    // without "resrc" the plug-in is not reached.
+    struct Missing {
+        std::string folder;
+        std::string config; // what each target holds afterwards ("" when none)
+        std::string plugin;
+    };
+    const Missing cases[] = {{"resrc", "", "old plug-in"},
+                             {"extra", payloadBytes("Qev_Cat401.cfg"), ""}};
+    for (const Missing& c : cases) {
+        SetUp();
+        installModo("ExeInfoModo401_64.exe");
+        removeTree(kModoFolder + "\\" + c.folder);
+        EXPECT_TRUE(runProgram(kInstaller).exitedWith(-1)) << c.folder;
+        EXPECT_EQ(installLog(), failure()) << c.folder;
+        EXPECT_FALSE(pathExists(kModoFolder + "\\" + c.folder)) << c.folder;
+        EXPECT_EQ(readBytes(kConfigTarget), c.config) << c.folder;
+        EXPECT_EQ(readBytes(kPluginTarget), c.plugin) << c.folder;
+    }
 }
