@@ -277,6 +277,7 @@ class RoundTrip {
     void followQevmarkToPhotoshop();
     void followPhotoshop();
     void followReturn();
+    void checkMeshBack(const SculptComparison& back, const std::string& positions);
     void takeObjectBack();
     void summarize();
     // The Modo road.
@@ -578,6 +579,19 @@ void RoundTrip::followReturn() {
     }
 }
 
+// The quads in order, the positions within 1e-5, the UVs. Neither Photoshop
+// nor Modo keeps polygroups: the mesh comes back with one group at most.
+void RoundTrip::checkMeshBack(const SculptComparison& back, const std::string& positions) {
+    report_.check(back.readable, "the returned mesh reads: " + back.problem);
+    report_.check(back.faces == mesh_.faceCount() && back.quads == back.faces &&
+                      back.faceMismatches == 0,
+                  "the same quads come back, in order");
+    report_.check(back.vertices == mesh_.vertexCount() && back.maxPositionError <= 1e-5, positions);
+    report_.check(back.hasUVs && back.maxUVError <= 2e-6, "the same UVs come back");
+    report_.check(back.polygroupMismatches < 0 || back.distinctPolygroups <= 1,
+                  "no invented polygroups come back");
+}
+
 void RoundTrip::takeObjectBack() {
     double start = report_.nowMs();
     const int app = int(call("GetQevAppIndex"));
@@ -603,16 +617,7 @@ void RoundTrip::takeObjectBack() {
     start = report_.nowMs();
     const SculptComparison back = compareWithSculpt(mesh_, kEntry + ".qev");
     report_.step("Ardune", comparisonNote(back), report_.nowMs() - start);
-    report_.check(back.readable, "the returned mesh reads: " + back.problem);
-    report_.check(back.faces == mesh_.faceCount() && back.quads == back.faces &&
-                      back.faceMismatches == 0,
-                  "the same quads come back");
-    report_.check(back.vertices == mesh_.vertexCount() && back.maxPositionError <= 1e-5,
-                  "the same vertex positions come back");
-    report_.check(back.hasUVs && back.maxUVError <= 2e-6, "the same UVs come back");
-    // Photoshop keeps no polygroups: the plug-in's mesh has one group at most.
-    report_.check(back.polygroupMismatches < 0 || back.distinctPolygroups <= 1,
-                  "no invented polygroups come back");
+    checkMeshBack(back, "the same vertex positions come back");
     report_.check(back.texturePath == kPaintedTexture && fileExists(kPaintedTexture),
                   "the painted texture is in the default project");
     report_.check(!fileExists(kDefault + "\\Qev_PhotoshopPlugin.txt"),
@@ -680,16 +685,10 @@ void RoundTrip::takeBackFromModo() {
     const SculptComparison back =
         compareWithSculpt(mesh_, kEntry + ".qev", kModoMoveInArdune, mesh_.vertexCount() / 4);
     report_.step("Ardune", comparisonNote(back), report_.nowMs() - start);
-    report_.check(back.readable, "the returned mesh reads: " + back.problem);
-    report_.check(back.faces == mesh_.faceCount() && back.quads == back.faces &&
-                      back.faceMismatches == 0,
-                  "the same quads come back, in order");
-    report_.check(back.vertices == mesh_.vertexCount() && back.maxPositionError <= 1e-5,
-                  "the vertex positions come back as the artist moved them");
-    report_.check(back.hasUVs && back.maxUVError <= 2e-6, "the same UVs come back");
-    // Polygroups do not survive a Modo visit.
-    report_.check(back.polygroupMismatches < 0 || back.distinctPolygroups <= 1,
-                  "no invented polygroups come back");
+    checkMeshBack(back, "the vertex positions come back as the artist moved them");
+    std::string sentTexture = kSentTexture;
+    std::replace(sentTexture.begin(), sentTexture.end(), '\\', '/');
+    report_.check(back.texturePath == sentTexture, "the sent texture comes back");
 }
 
 void RoundTrip::summarize() {
