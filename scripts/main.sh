@@ -4,7 +4,7 @@
 # system under Wine, each in a sandboxed prefix of its own, one line per
 # step: locate and install of the five applications, Ardune -> Photoshop ->
 # Ardune on a sculpt of about 100k quads with the two sends to Maya, and
-# Ardune -> 3ds Max -> Ardune. The last line says whether every road passed.
+# Ardune -> 3ds Max -> Ardune, and Ardune -> Modo -> Ardune. The last line says whether every road passed.
 #   QEV_FACES=N scripts/main.sh    another sculpt size
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,7 +16,7 @@ scripts/dist.sh
 set +e
 
 faces=${QEV_FACES:-100000}
-roads=(photoshop max)
+roads=(photoshop max modo)
 failed=()
 for road in "${roads[@]}"; do
     echo "== road: $road ($faces quads)"

@@ -1,10 +1,10 @@
 #!/bin/bash
-# The road of one object, Ardune -> Photoshop (or 3ds Max) -> Ardune, under
-# Wine in a fresh prefix: the x86_64 build is installed in the tree exactly
-# where the 32-bit deliverables go, the stand-ins take Ardune's and the
-# application's places, and the Ardune stand-in drives the library and
+# The road of one object, Ardune -> Photoshop (or 3ds Max, or Modo) -> Ardune,
+# under Wine in a fresh prefix: the x86_64 build is installed in the tree
+# exactly where the 32-bit deliverables go, the stand-ins take Ardune's and
+# the applications' places, and the Ardune stand-in drives the library and
 # checks what comes back.
-#   round-trip.sh [--app photoshop|max] [--faces N] [--build DIR] [--prefix DIR]
+#   round-trip.sh [--app photoshop|max|modo] [--faces N] [--build DIR] [--prefix DIR]
 #                 [--timeout SECONDS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,7 +20,7 @@ while [ $# -gt 0 ]; do
     --build) build=$2 ;;
     --prefix) prefix=$2 ;;
     --timeout) timeout=(--timeout "$2") ;;
-    *) echo "usage: $0 [--app photoshop|max] [--faces N] [--build DIR] [--prefix DIR]" \
+    *) echo "usage: $0 [--app photoshop|max|modo] [--faces N] [--build DIR] [--prefix DIR]" \
         "[--timeout SECONDS]" >&2; exit 2 ;;
     esac
     shift 2
@@ -55,14 +55,18 @@ standIn "$maxStandIn" "$programFiles/Autodesk/3ds Max 2011/3dsmax.exe"
 mkdir -p "$programFiles/Autodesk/3ds Max 2011/Scripts/Startup"
 standIn FrontStandIn.exe "$programFiles/MAXON/CINEMA 4D R12/CINEMA 4D.exe"
 mkdir -p "$programFiles/MAXON/CINEMA 4D R12/library/scripts"
-standIn FrontStandIn.exe "$programFiles/Luxology/modo/401/modo.exe"
+# Modo is the Modo test host, which carries the version of a 64-bit Modo 401.
+modo="$programFiles/Luxology/modo/401"
+standIn ModoHost.exe "$modo/modo.exe"
+mkdir -p "$modo/resrc" "$modo/extra"
 photoshopPath='C:\Program Files\Adobe\Photoshop\Photoshop.exe'
 maxPath='C:\Program Files\Autodesk\3ds Max 2011\3dsmax.exe'
 
 # The applications' own scripts are not shipped: stand-in payloads, in this
 # prefix only, where the installers expect them.
-for payload in Max/Macro_Qev.ms Cinema4D/QevmarkFromCinema4D.csc Maya/QevScript.mel; do
-    printf -- '-- stand-in for %s: the real script is not shipped\r\n' "$payload" \
+for payload in Max/Macro_Qev.ms Cinema4D/QevmarkFromCinema4D.csc Maya/QevScript.mel \
+    Modo/Qev_Cat401.cfg; do
+    printf -- '-- stand-in for %s: the real file is not shipped\r\n' "$payload" \
         >"$tree/QevApps/$payload"
 done
 
@@ -75,5 +79,9 @@ photoshop)
     ardune --send-maya --maya 'C:\Program Files\Autodesk\Maya2011\bin\maya.exe'
     ;;
 max) ardune --round-trip --faces "$faces" --max "$maxPath" "${timeout[@]}" ;;
-*) echo "$0: no road to '$app' (photoshop or max)" >&2; exit 2 ;;
+modo)
+    ardune --round-trip --faces "$faces" --modo 'C:\Program Files\Luxology\modo\401\modo.exe' \
+        "${timeout[@]}"
+    ;;
+*) echo "$0: no road to '$app' (photoshop, max or modo)" >&2; exit 2 ;;
 esac

@@ -3,12 +3,14 @@
 //    [--timeout <seconds>]", or "--round-trip --faces N --max <path> [--timeout <seconds>]" for the
 //    3ds Max road: the running Ardune. It loads QevDLL.dll from the tree, locates and
 //    installs each application as Ardune's set-up does ("LOCATE_COMMAND", QevAppInstall,
-//    QevAppIsInstalled; one line each), checks that the located application is the one given, sends a
-//    generated sculpt to Photoshop through the library's exports, waits for the way back
+//    QevAppIsInstalled; one line each), checks that the located application is the one given, sends
+//    a generated sculpt to Photoshop through the library's exports, waits for the way back
 //    (QevmarkFromApp and the plug-in start Ardune with their scripts), takes the object back as
 //    Ardune's return script would and checks it. Photoshop is started by the road itself unless it
 //    was asked to run before (--photoshop-running). One line per step; exit code 0 when every check
-//    held.
+//    held. "--round-trip --faces N --modo <path> [--timeout <seconds>]" runs the Modo road instead:
+//    the sculpt written for Modo's axes, opened, edited and saved over in the Modo host installed
+//    at that path with the installed plug-in, and taken back.
 //  - "--send-maya --maya <path>": Ardune's send to Maya with the stand-in Maya
 //    at <path> running, then stopped (MayaSend_win32.h).
 //  - anything else (a script path): a second Ardune, started by the bridge
@@ -53,6 +55,12 @@ const char* const kQevmarkFromMax = "QevmarkFromMax.exe";
 // What the artist does in the stand-in 3ds Max (+1 on its Z, which is up),
 // as it shows in Ardune's frame once the library has turned the axes back.
 const SculptVertex kMaxArtistMove = {0, 0, 1};
+const char* const kModo = "modo.exe";
+// The artist's edit in Modo: the group of the first quarter of the points
+// moves by this offset in Modo's frame; Ardune sees it with Y and Z flipped
+// back by the import flags.
+const SculptVertex kModoMove = {0.25f, 0.5f, -0.125f};
+const SculptVertex kModoMoveInArdune = {0.25f, -0.5f, 0.125f};
 
 // A 2 x 2 PNG: the colour texture that Ardune sends with the object.
 const unsigned char kTexturePng[] = {
@@ -66,6 +74,7 @@ struct Options {
     int64_t faces = 100000;
     std::string photoshop;
     std::string max;               // set: the 3ds Max road instead of Photoshop's
+    std::string modo;              // set: the Modo road instead of Photoshop's
     bool photoshopRunning = false; // started before the road, as an artist has it open
     int timeoutMs = 0;             // 0: scaled with the mesh
 };
@@ -82,6 +91,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.photoshop = argv[++i];
         else if (key == "--max" && value)
             options.max = argv[++i];
+        else if (key == "--modo" && value)
+            options.modo = argv[++i];
         else if (key == "--timeout" && value)
             options.timeoutMs = atoi(argv[++i]) * 1000;
         else
@@ -89,7 +100,9 @@ bool parseOptions(int argc, char** argv, Options& options) {
     }
     if (options.timeoutMs <= 0)
         options.timeoutMs = 60000 + int(std::min<int64_t>(options.faces / 5000, 3540) * 1000);
-    return options.faces > 0 && options.photoshop.empty() != options.max.empty();
+    return options.faces > 0 && int(!options.photoshop.empty()) + int(!options.max.empty()) +
+                                        int(!options.modo.empty()) ==
+                                    1;
 }
 
 // --- Files
@@ -238,6 +251,21 @@ template <typename Ready> bool waitUntil(Ready ready, int timeoutMs) {
     }
 }
 
+// What Ardune loaded back, in one line.
+std::string comparisonNote(const SculptComparison& back) {
+    char what[300];
+    snprintf(what, sizeof what,
+             "loads Sculpt.qev: %lld quads, %lld vertices, max position error %.2g, max UV "
+             "error %.2g, %s, texture %s",
+             (long long)back.quads, (long long)back.vertices, back.maxPositionError,
+             back.maxUVError,
+             back.polygroupMismatches < 0
+                 ? "no polygroups"
+                 : (std::to_string(back.distinctPolygroups) + " polygroup(s)").c_str(),
+             back.texturePath.c_str());
+    return what;
+}
+
 std::string textOf(float result) {
     char text[32];
     snprintf(text, sizeof text, "%.1f", double(result));
@@ -260,17 +288,24 @@ class RoundTrip {
     bool startHub();
     bool setUpApplications();
     void setUpApplication(const char* id);
+    bool writeSculpt();
     bool sendObject();
     void followQevmarkToPhotoshop();
     void followPhotoshop();
     void followReturn();
+    void checkMeshBack(const SculptComparison& back, const std::string& positions);
     void takeObjectBack();
     void summarize();
     // The 3ds Max road.
     bool toMax() const { return !options_.max.empty(); }
-    std::string appName() const { return toMax() ? "Max" : "Photoshop"; }
     void followQevmarkToMax();
     void followMax();
+    // The Modo road.
+    bool toModo() const { return !options_.modo.empty(); }
+    std::string appName() const { return toMax() ? "Max" : toModo() ? "Modo" : "Photoshop"; }
+    bool checkModoSetUp();
+    void playModo();
+    void takeBackFromModo();
 
     float call(const char* name, const std::string& text = "", double number = 0,
                GuardedBuffer* buffer = nullptr) {
@@ -416,6 +451,8 @@ void RoundTrip::setUpApplication(const char* id) {
 bool RoundTrip::setUpApplications() {
     for (const char* id : {"Photoshop", "Maya", "Max", "Cinema4D", "Modo"})
         setUpApplication(id);
+    if (toModo())
+        return checkModoSetUp();
     // The road runs with what the locator and the installer left.
     if (toMax())
         return report_.check(locatedPath("Max") == options_.max,
@@ -427,8 +464,9 @@ bool RoundTrip::setUpApplications() {
                          "the located Photoshop is the one that runs: " + options_.photoshop);
 }
 
-bool RoundTrip::sendObject() {
-    double start = report_.nowMs();
+// Ardune writes the sculpt and rewrites it for the application's axes.
+bool RoundTrip::writeSculpt() {
+    const double start = report_.nowMs();
     const std::string qev = kEntry + ".qev";
     std::string error;
     const bool written = writeFile(kSentTexture, kTexturePng, sizeof kTexturePng) &&
@@ -440,13 +478,17 @@ bool RoundTrip::sendObject() {
     if (!report_.check(written, "the sculpt is written: " + error))
         return false;
 
-    start = report_.nowMs();
+    const double postStart = report_.nowMs();
     const float posted = call("QevPostExport", qev);
     report_.step("Ardune (QevDLL)", "QevPostExport(Sculpt.qev) = " + textOf(posted),
-                 report_.nowMs() - start);
-    report_.check(posted == 0.0f, "QevPostExport succeeds");
+                 report_.nowMs() - postStart);
+    return report_.check(posted == 0.0f, "QevPostExport succeeds");
+}
 
-    start = report_.nowMs();
+bool RoundTrip::sendObject() {
+    if (!writeSculpt())
+        return false;
+    const double start = report_.nowMs();
     const float cleared = call("ClearQevObjectList");
     call("AddQevObjectToList", kEntry);
     GuardedBuffer texture(1024);
@@ -573,6 +615,19 @@ void RoundTrip::followReturn() {
     }
 }
 
+// The quads in order, the positions within 1e-5, the UVs. Neither Photoshop
+// nor Modo keeps polygroups: the mesh comes back with one group at most.
+void RoundTrip::checkMeshBack(const SculptComparison& back, const std::string& positions) {
+    report_.check(back.readable, "the returned mesh reads: " + back.problem);
+    report_.check(back.faces == mesh_.faceCount() && back.quads == back.faces &&
+                      back.faceMismatches == 0,
+                  "the same quads come back, in order");
+    report_.check(back.vertices == mesh_.vertexCount() && back.maxPositionError <= 1e-5, positions);
+    report_.check(back.hasUVs && back.maxUVError <= 2e-6, "the same UVs come back");
+    report_.check(back.polygroupMismatches < 0 || back.distinctPolygroups <= 1,
+                  "no invented polygroups come back");
+}
+
 void RoundTrip::takeObjectBack() {
     double start = report_.nowMs();
     const int app = int(call("GetQevAppIndex"));
@@ -601,33 +656,21 @@ void RoundTrip::takeObjectBack() {
     start = report_.nowMs();
     const SculptComparison back =
         compareWithSculpt(mesh_, kEntry + ".qev", toMax() ? kMaxArtistMove : SculptVertex{0, 0, 0});
-    char what[300];
-    snprintf(what, sizeof what,
-             "loads Sculpt.qev: %lld quads, %lld vertices, max position error %.2g, max UV "
-             "error %.2g, %s, texture %s",
-             (long long)back.quads, (long long)back.vertices, back.maxPositionError,
-             back.maxUVError,
-             back.polygroupMismatches < 0
-                 ? "no polygroups"
-                 : (std::to_string(back.distinctPolygroups) + " polygroup(s)").c_str(),
-             back.texturePath.c_str());
-    report_.step("Ardune", what, report_.nowMs() - start);
-    report_.check(back.readable, "the returned mesh reads: " + back.problem);
-    report_.check(back.faces == mesh_.faceCount() && back.quads == back.faces &&
-                      back.faceMismatches == 0,
-                  "the same quads come back");
-    report_.check(back.vertices == mesh_.vertexCount() && back.maxPositionError <= 1e-5,
-                  toMax() ? "the vertex positions come back as the artist moved them"
-                          : "the same vertex positions come back");
-    report_.check(back.hasUVs && back.maxUVError <= 2e-6, "the same UVs come back");
+    report_.step("Ardune", comparisonNote(back), report_.nowMs() - start);
     if (toMax()) {
+        // 3ds Max keeps the polygroups and carries no texture back.
+        report_.check(back.readable, "the returned mesh reads: " + back.problem);
+        report_.check(back.faces == mesh_.faceCount() && back.quads == back.faces &&
+                          back.faceMismatches == 0,
+                      "the same quads come back, in order");
+        report_.check(back.vertices == mesh_.vertexCount() && back.maxPositionError <= 1e-5,
+                      "the vertex positions come back as the artist moved them");
+        report_.check(back.hasUVs && back.maxUVError <= 2e-6, "the same UVs come back");
         report_.check(back.polygroupMismatches == 0, "the same polygroups come back");
         report_.check(back.texturePath.empty(), "the returned mesh carries no texture");
         return;
     }
-    // Photoshop keeps no polygroups: the plug-in's mesh has one group at most.
-    report_.check(back.polygroupMismatches < 0 || back.distinctPolygroups <= 1,
-                  "no invented polygroups come back");
+    checkMeshBack(back, "the same vertex positions come back");
     report_.check(back.texturePath == kPaintedTexture && fileExists(kPaintedTexture),
                   "the painted texture is in the default project");
     report_.check(!fileExists(kDefault + "\\Qev_PhotoshopPlugin.txt"),
@@ -681,16 +724,86 @@ void RoundTrip::followMax() {
     report_.check(recordValue(record, "return") == "started", "3ds Max starts the way back");
 }
 
+// --- The Modo road. Modo has no sender: the artist opens Ardune's file in
+// Modo, edits it and saves it over the same file; Ardune takes it back.
+
+std::string folderOf(const std::string& path) {
+    return path.substr(0, path.find_last_of('\\'));
+}
+
+bool RoundTrip::checkModoSetUp() {
+    const std::string folder = folderOf(options_.modo);
+    report_.check(fileExists(folder + "\\resrc\\Qev_Cat401.cfg") &&
+                      fileExists(folder + "\\extra\\qevio.lx"),
+                  "the installer put the configuration file and the plug-in in place: " + folder);
+    return report_.check(locatedPath("Modo") == options_.modo,
+                         "the located Modo is the one that runs: " + options_.modo);
+}
+
+// The artist opens Sculpt.qev in Modo (the host, with the installed
+// plug-in), moves a group of points, keeps the UVs and saves over the file.
+void RoundTrip::playModo() {
+    const std::string plugin = folderOf(options_.modo) + "\\extra\\qevio.lx";
+    const int64_t group = mesh_.vertexCount() / 4;
+    char edit[128];
+    snprintf(edit, sizeof edit, " %lld %g %g %g", (long long)group, double(kModoMove.x),
+             double(kModoMove.y), double(kModoMove.z));
+    std::string line =
+        "\"" + options_.modo + "\" \"" + plugin + "\" edit \"" + kEntry + ".qev\"" + edit;
+    fflush(stdout);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    bool ended = false;
+    DWORD code = 1;
+    if (CreateProcessA(options_.modo.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
+                       nullptr, &startup, &process)) {
+        ended = WaitForSingleObject(process.hProcess, options_.timeoutMs) == WAIT_OBJECT_0;
+        if (!ended)
+            TerminateProcess(process.hProcess, 1);
+        GetExitCodeProcess(process.hProcess, &code);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    watch_.waitForEnd(kModo, 5000);
+    report_.step("Modo (stand-in)",
+                 "qevio.lx loads Sculpt.qev; the artist moves " + std::to_string(group) + " of " +
+                     std::to_string(mesh_.vertexCount()) + " points; qevio.lx saves " +
+                     fileNote(kEntry + ".qev") + " over it",
+                 runMs(watch_, kModo));
+    report_.check(ended && code == 0, "Modo opens, edits and saves the sculpt");
+}
+
+void RoundTrip::takeBackFromModo() {
+    double start = report_.nowMs();
+    const float imported = call("QevPreImport", kEntry + ".qev");
+    report_.step("Ardune (QevDLL)", "QevPreImport(Sculpt.qev) = " + textOf(imported),
+                 report_.nowMs() - start);
+    report_.check(imported == 0.0f, "QevPreImport succeeds");
+
+    start = report_.nowMs();
+    const SculptComparison back =
+        compareWithSculpt(mesh_, kEntry + ".qev", kModoMoveInArdune, mesh_.vertexCount() / 4);
+    report_.step("Ardune", comparisonNote(back), report_.nowMs() - start);
+    checkMeshBack(back, "the vertex positions come back as the artist moved them");
+    std::string sentTexture = kSentTexture;
+    std::replace(sentTexture.begin(), sentTexture.end(), '\\', '/');
+    report_.check(back.texturePath == sentTexture, "the sent texture comes back");
+}
+
 void RoundTrip::summarize() {
     if (toMax()) {
         report_.note("QevmarkToMax: " + runNote(watch_, kQevmarkToMax));
         report_.note("3ds Max (stand-in): " + runNote(watch_, kMax));
         report_.note("QevmarkFromMax: " + runNote(watch_, kQevmarkFromMax));
+        report_.note("QevmarkFromApp: " + runNote(watch_, kQevmarkFromApp));
+    } else if (toModo()) {
+        report_.note("Modo (stand-in, with the plug-in): " + runNote(watch_, kModo));
     } else {
         report_.note("QevmarkToPhotoshop: " + runNote(watch_, kQevmarkToPhotoshop));
         report_.note("Photoshop (stand-in, with the plug-in): " + runNote(watch_, kPhotoshop));
+        report_.note("QevmarkFromApp: " + runNote(watch_, kQevmarkFromApp));
     }
-    report_.note("QevmarkFromApp: " + runNote(watch_, kQevmarkFromApp));
     PROCESS_MEMORY_COUNTERS counters = {};
     counters.cb = sizeof counters;
     GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
@@ -700,13 +813,19 @@ void RoundTrip::summarize() {
 
 bool RoundTrip::run() {
     printf("round trip Ardune -> %s -> Ardune: %lld quads (%d x %d torus)\n",
-           toMax() ? "3ds Max" : "Photoshop", (long long)mesh_.faceCount(), mesh_.rings(),
+           toMax() ? "3ds Max" : appName().c_str(), (long long)mesh_.faceCount(), mesh_.rings(),
            mesh_.sides());
     const double start = report_.nowMs();
     if (toMax())
         DeleteFileA(maxRecord_.c_str()); // 3ds Max is started by the road
-    if (report_.check(window_.start(), "Ardune's window is up") && (toMax() || openPhotoshop()) &&
-        startHub() && setUpApplications() && sendObject()) {
+    if (toModo()) {
+        if (report_.check(window_.start(), "Ardune's window is up") && startHub() &&
+            setUpApplications() && writeSculpt()) {
+            playModo();
+            takeBackFromModo();
+        }
+    } else if (report_.check(window_.start(), "Ardune's window is up") &&
+               (toMax() || openPhotoshop()) && startHub() && setUpApplications() && sendObject()) {
         if (toMax()) {
             followQevmarkToMax();
             followMax();
@@ -731,11 +850,12 @@ int roundTrip(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) {
         fprintf(stderr, "usage: Ardune.exe --round-trip --faces N (--photoshop <path> "
-                        "[--photoshop-running] | --max <path>) [--timeout <seconds>]\n");
+                        "[--photoshop-running] | --max <path> | --modo <path>) "
+                        "[--timeout <seconds>]\n");
         return 2;
     }
-    ProcessWatch watch(
-        {kQevmarkToPhotoshop, kPhotoshop, kQevmarkToMax, kMax, kQevmarkFromMax, kQevmarkFromApp});
+    ProcessWatch watch({kQevmarkToPhotoshop, kPhotoshop, kQevmarkToMax, kMax, kQevmarkFromMax,
+                        kQevmarkFromApp, kModo});
     Report report(watch);
     RoundTrip trip(options, report, watch);
     return trip.run() ? 0 : 1;

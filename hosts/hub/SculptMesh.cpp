@@ -185,7 +185,7 @@ bool writeSculptQev(const SculptMesh& mesh, const std::string& path, const std::
 namespace {
 
 bool compareVertices(const SculptMesh& mesh, Input& in, int64_t count, SculptVertex moved,
-                     SculptComparison& c) {
+                     int64_t movedVertices, SculptComparison& c) {
     c.vertices = count;
     if (count != mesh.vertexCount())
         return true; // the count speaks for itself
@@ -193,10 +193,11 @@ bool compareVertices(const SculptMesh& mesh, Input& in, int64_t count, SculptVer
         SculptVertex got;
         memcpy(&got, from, 12);
         const SculptVertex want = mesh.vertex(i);
+        const SculptVertex by = i < movedVertices ? moved : SculptVertex{0, 0, 0};
         c.maxPositionError =
-            std::max({c.maxPositionError, std::fabs(double(got.x) - (double(want.x) + moved.x)),
-                      std::fabs(double(got.y) - (double(want.y) + moved.y)),
-                      std::fabs(double(got.z) - (double(want.z) + moved.z))});
+            std::max({c.maxPositionError, std::fabs(double(got.x) - (double(want.x) + by.x)),
+                      std::fabs(double(got.y) - (double(want.y) + by.y)),
+                      std::fabs(double(got.z) - (double(want.z) + by.z))});
     });
 }
 
@@ -247,7 +248,7 @@ bool comparePolygroups(const SculptMesh& mesh, Input& in, int64_t count, SculptC
 } // namespace
 
 SculptComparison compareWithSculpt(const SculptMesh& mesh, const std::string& path,
-                                   SculptVertex moved) {
+                                   SculptVertex moved, int64_t movedVertices) {
     SculptComparison c;
     Input in(path);
     char header[32];
@@ -274,7 +275,7 @@ SculptComparison compareWithSculpt(const SculptMesh& mesh, const std::string& pa
         bool ok = true;
         switch (tag) {
         case kVertices:
-            ok = compareVertices(mesh, in, count, moved, c);
+            ok = compareVertices(mesh, in, count, moved, movedVertices, c);
             break;
         case kFaces:
             ok = compareFaces(mesh, in, count, c);

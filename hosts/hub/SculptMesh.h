@@ -60,6 +60,7 @@ struct SculptComparison {
 };
 
 // Reads a ".qev" file block by block and compares it with the mesh, whose
-// every vertex the artist may have moved by the same offset.
+// first movedVertices vertices the artist may have moved by the same offset.
 SculptComparison compareWithSculpt(const SculptMesh& mesh, const std::string& path,
-                                   SculptVertex moved = {0, 0, 0});
+                                   SculptVertex moved = {0, 0, 0},
+                                   int64_t movedVertices = INT64_MAX);
