@@ -1,15 +1,15 @@
 #!/bin/bash
-# The round trips (Photoshop, then 3ds Max, or the one asked for) as
+# The round trips (Photoshop, 3ds Max, then Modo, or the one asked for) as
 # benchmarks: 1M and 10M quads (or the counts given), each printing the time
 # of every step and the peak working set of every program. bench/RESULTS.md
 # keeps the numbers.
-#   bench-round-trip.sh [--app photoshop|max] [faces ...]
+#   bench-round-trip.sh [--app photoshop|max|modo] [faces ...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/deps.sh
 scripts/build.sh >/dev/null
-apps=(photoshop max)
+apps=(photoshop max modo)
 if [ "${1:-}" = --app ]; then
     apps=("$2")
     shift 2
