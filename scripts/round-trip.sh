@@ -77,6 +77,9 @@ photoshop)
     # Ardune sends to the located Maya twice: once running with the receiver
     # of its start-up script shown, once stopped.
     ardune --send-maya --maya 'C:\Program Files\Autodesk\Maya2011\bin\maya.exe'
+    # A send to the located Cinema 4D, the object path namer and a typed
+    # setting kept through the library.
+    ardune --extras
     ;;
 max) ardune --round-trip --faces "$faces" --max "$maxPath" "${timeout[@]}" ;;
 modo)

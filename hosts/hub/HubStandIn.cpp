@@ -13,10 +13,13 @@
 //    at that path with the installed plug-in, and taken back.
 //  - "--send-maya --maya <path>": Ardune's send to Maya with the stand-in Maya
 //    at <path> running, then stopped (MayaSend_win32.h).
+//  - "--extras": a send to Cinema 4D, the object path namer and a typed
+//    setting's round trip (HubExtras_win32.h).
 //  - anything else (a script path): a second Ardune, started by the bridge
 //    with a script; it hands its launch to the running Ardune's window and
 //    exits, as Ardune passes scripts to the instance that already runs.
 #include "ArduneWindow_win32.h"
+#include "HubExtras_win32.h"
 #include "HubLibrary.h"
 #include "MayaSend_win32.h"
 #include "ProcessWatch_win32.h"
@@ -868,5 +871,7 @@ int main(int argc, char** argv) {
         return roundTrip(argc, argv);
     if (argc > 1 && strcmp(argv[1], "--send-maya") == 0)
         return sendToMayaTwice(argc, argv);
+    if (argc > 1 && strcmp(argv[1], "--extras") == 0)
+        return runSmallerRoads(argc, argv);
     return handLaunchToRunningArdune() ? 0 : 1;
 }

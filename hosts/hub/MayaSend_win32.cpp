@@ -28,31 +28,6 @@ bool send(const HubLibrary& hub, int app, ProcessWatch& watch) {
            watch.waitForEnd(kSender, kTimeoutMs);
 }
 
-std::string valueIn(const std::string& record, const std::string& key) {
-    const size_t at = record.find("\n" + key + "=");
-    if (at == std::string::npos)
-        return "";
-    const size_t start = at + key.size() + 2;
-    return record.substr(start, record.find('\n', start) - start);
-}
-
-std::string readWhole(const std::string& path, int timeoutMs) {
-    for (int waited = 0; waited < timeoutMs; waited += 50) {
-        FILE* file = fopen(path.c_str(), "rb");
-        if (file) {
-            std::string bytes;
-            char block[4096];
-            size_t n = 0;
-            while ((n = fread(block, 1, sizeof block, file)) > 0)
-                bytes.append(block, n);
-            fclose(file);
-            return bytes;
-        }
-        Sleep(50);
-    }
-    return "";
-}
-
 bool sendWithMayaRunning(const HubLibrary& hub, int app, const std::string& maya) {
     StandInProcess running;
     if (!running.start(maya,
@@ -93,6 +68,31 @@ bool sendWithMayaStopped(const HubLibrary& hub, int app, const std::string& maya
 }
 
 } // namespace
+
+std::string valueIn(const std::string& record, const std::string& key) {
+    const size_t at = record.find("\n" + key + "=");
+    if (at == std::string::npos)
+        return "";
+    const size_t start = at + key.size() + 2;
+    return record.substr(start, record.find('\n', start) - start);
+}
+
+std::string readWhole(const std::string& path, int timeoutMs) {
+    for (int waited = 0; waited < timeoutMs; waited += 50) {
+        FILE* file = fopen(path.c_str(), "rb");
+        if (file) {
+            std::string bytes;
+            char block[4096];
+            size_t n = 0;
+            while ((n = fread(block, 1, sizeof block, file)) > 0)
+                bytes.append(block, n);
+            fclose(file);
+            return bytes;
+        }
+        Sleep(50);
+    }
+    return "";
+}
 
 int sendToMayaTwice(int argc, char** argv) {
     if (argc != 4 || strcmp(argv[2], "--maya") != 0) {
