@@ -3,8 +3,10 @@
 # deliverable for both bitnesses, assembles dist/, and runs the roads of the
 # system under Wine, each in a sandboxed prefix of its own, one line per
 # step: locate and install of the five applications, Ardune -> Photoshop ->
-# Ardune on a sculpt of about 100k quads with the two sends to Maya, and
-# Ardune -> 3ds Max -> Ardune, and Ardune -> Modo -> Ardune. The last line says whether every road passed.
+# Ardune on a sculpt of about 100k quads followed by the two sends to Maya,
+# a send to Cinema 4D, the object path namer and a settings round trip;
+# Ardune -> 3ds Max -> Ardune; Ardune -> Modo -> Ardune. The last line says
+# whether every road passed.
 #   QEV_FACES=N scripts/main.sh    another sculpt size
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
