@@ -28,7 +28,7 @@ done
 prefix=${prefix:-$build/wineprefix-roundtrip}
 
 "$root/scripts/wine-prefix.sh" setup "$prefix"
-trap '"$root/scripts/wine-prefix.sh" cleanup "$prefix"' EXIT
+trap '"$root/scripts/wine-prefix.sh" cleanup "$prefix" || exit 1' EXIT
 
 drive="$prefix/drive_c"
 tree="$drive/users/Public/Marovek"

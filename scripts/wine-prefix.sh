@@ -28,6 +28,25 @@ sandbox_profiles() {
     done < <(find "$users" -type l -print0)
 }
 
+# Fails when any link under drive_c/users leads out of the prefix: Wine can
+# make such links again after the first boot, and a run must never go on
+# (or end green) with a profile folder that is the developer's own.
+check_profiles() {
+    local users="$prefix/drive_c/users" real link target bad=0
+    real=$(cd "$prefix" && pwd -P)
+    while IFS= read -r -d '' link; do
+        target=$(readlink -f -- "$link" || true)
+        case "$target" in
+        "$real"/*) ;;
+        *)
+            echo "wine-prefix.sh: $link leads out of the prefix (to $target)" >&2
+            bad=1
+            ;;
+        esac
+    done < <(find "$users" -type l -print0)
+    return $bad
+}
+
 case "$action" in
 setup)
     if [ -d "$prefix" ]; then
@@ -52,9 +71,15 @@ setup)
     # side by side (concurrent first starts can leave a process hanging at exit).
     /usr/lib/wine/wine64 cmd /c ver </dev/null >/dev/null 2>&1
     test -d "$prefix/drive_c/users/Public"
+    # The restarts above may have let Wine link profile folders again.
+    sandbox_profiles
+    check_profiles
     ;;
 cleanup)
     wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    # Nothing in the run may have linked a profile folder out of the prefix.
+    [ ! -d "$prefix/drive_c/users" ] || check_profiles
     ;;
 *)
     echo "usage: $0 setup|cleanup PREFIX" >&2
