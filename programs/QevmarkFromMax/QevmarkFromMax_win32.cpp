@@ -19,7 +19,7 @@
 // Ardune's window (class "Ardune"), raised without waiting on Ardune.
 bool activateHubWindow() {
     HWND window = findHubWindow();
-    raiseWithoutWaiting(window);
+    bringToFront(window);
     return window != nullptr;
 }
 

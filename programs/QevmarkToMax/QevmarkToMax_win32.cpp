@@ -165,10 +165,10 @@ bool switchTo3DS() {
     HWND window = get3DSMaxHwnd();
     if (!window)
         return false;
-    raiseWithoutWaiting(window);
+    bringToFront(window);
     PostMessageA(window, WM_KEYDOWN, VK_CONTROL, 0);
     PostMessageA(window, WM_KEYUP, VK_CONTROL, static_cast<LPARAM>(0xC0000000u));
-    raiseWithoutWaiting(window);
+    bringToFront(window);
     return true;
 }
 

@@ -44,10 +44,8 @@ BOOL takeWindowOfClass(HWND window, LPARAM param, const char* className);
 // with a WindowSearch), or null.
 HWND findTopLevelWindow(WNDENUMPROC callback, uint32_t processId);
 
-// BringWindowToTop, then SetForegroundWindow; nothing for a null window.
+// Raises the window to the top and makes it the foreground window; nothing
+// for a null window. The raise is asynchronous: BringWindowToTop on another
+// process's window waits until that process has moved it, which a hung
+// application never does.
 void bringToFront(HWND window);
-
-// The same without waiting on the window's thread: BringWindowToTop on
-// another process's window waits until that process has moved it, which a
-// hung application never does.
-void raiseWithoutWaiting(HWND window);

@@ -59,13 +59,6 @@ HWND findTopLevelWindow(WNDENUMPROC callback, uint32_t processId) {
 void bringToFront(HWND window) {
     if (!window)
         return;
-    BringWindowToTop(window);
-    SetForegroundWindow(window);
-}
-
-void raiseWithoutWaiting(HWND window) {
-    if (!window)
-        return;
     SetWindowPos(window, HWND_TOP, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
     SetForegroundWindow(window);

@@ -115,6 +115,12 @@ TEST_F(FromApp, FailedStartGoesUnnoticedAndAnyArduneWindowIsRaised) {
     EXPECT_EQ(frontsOf(otherHub.stop()), std::vector<int>{0});
 }
 
+// An Ardune that stopped answering never holds the program: the raise does
+// not wait on its window's thread.
+TEST_F(FromApp, HungArduneNeverHoldsTheProgram) {
+    ASSERT_NO_FATAL_FAILURE(runWithArdunesRunning({"top:Ardune;hung"}));
+}
+
 TEST_F(FromApp, MissingPathShowsTheBoxExitsWith1AndStartsNothing) {
     expectMissingPathBox(
         kProgram, kHub, kHub + "\\Qev_Config.txt",

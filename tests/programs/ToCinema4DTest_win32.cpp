@@ -105,6 +105,11 @@ TEST_F(ToCinema4D, FailedStartGoesUnnoticedAndNothingIsRaised) {
     EXPECT_EQ(frontsOf(otherCinema.stop()), std::vector<int>{});
 }
 
+// A Cinema 4D that stopped answering never holds the sender.
+TEST_F(ToCinema4D, HungCinema4DNeverHoldsTheSender) {
+    ASSERT_NO_FATAL_FAILURE(runWithCinemasRunning({"top:C4DR;hung"}));
+}
+
 TEST_F(ToCinema4D, MissingPathShowsTheBoxExitsWith1AndStartsNothing) {
     expectMissingPathBox(
         kProgram, kWork, kAppFolder + "\\Qev_Config.txt",
