@@ -16,7 +16,12 @@
 //   script=<path>
 //   layer=<name> obj=<path> faces=<n> vertices=<n> read_ms=<ms>[ error=<why>]
 //   export=<path> triangles=<n> ms=<ms>   or   export=<path> skipped=<why>
-//   action=<entry result> ms=<ms> peak_working_set=<bytes>   or   action=missing
+//   action=<entry result> ms=<ms> peak_working_set=<bytes>
+//          [plugin_peak_working_set=<bytes>]                or   action=missing
+// peak_working_set is the process's peak; plugin_peak_working_set the
+// largest working set seen from the end of the export to the end of the
+// action (the plug-in's own peak with what the stand-in still holds), which
+// the process's peak hides when reading the layer took more.
 //   error=<why>                                    (an unreadable script)
 //   done=<script path>
 // No message box; every wait is bounded.
@@ -33,11 +38,14 @@
 #include <psapi.h>
 #include <shlwapi.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <new>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -191,6 +199,48 @@ bool handOver(HWND instance, const Launch& launch) {
 
 // --- The artist at work
 
+// The largest working set of this process between start() and finish(),
+// polled every millisecond: a huge mesh is held for far longer than that.
+class WorkingSetWatch {
+  public:
+    WorkingSetWatch() = default;
+    WorkingSetWatch(const WorkingSetWatch&) = delete;
+    WorkingSetWatch& operator=(const WorkingSetWatch&) = delete;
+    ~WorkingSetWatch() { finish(); }
+
+    void start() {
+        if (thread_.joinable())
+            return;
+        thread_ = std::thread([this] {
+            while (!stopping_) {
+                sample();
+                Sleep(1);
+            }
+            sample();
+        });
+    }
+    bool started() const { return thread_.joinable(); }
+    uint64_t finish() {
+        if (thread_.joinable()) {
+            stopping_ = true;
+            thread_.join();
+        }
+        return peak_;
+    }
+
+  private:
+    void sample() {
+        PROCESS_MEMORY_COUNTERS counters = {};
+        counters.cb = sizeof counters;
+        if (GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+            peak_ = std::max<uint64_t>(peak_, counters.WorkingSetSize);
+    }
+
+    std::atomic<bool> stopping_{false};
+    uint64_t peak_ = 0; // the thread's alone until it is joined
+    std::thread thread_;
+};
+
 // A 3D layer as the stand-in holds it: its mesh, or why it has none.
 struct Layer {
     std::string name;
@@ -225,11 +275,25 @@ void exportLayer(const std::string& objPath, Layer& layer) noexcept {
     layer.why = "already exported";
 }
 
+// Once the layer's export is written and its mesh released, what the process
+// holds is the plug-in's.
+void exportAndWatch(const std::string& objPath, Layer& layer, WorkingSetWatch& watch) noexcept {
+    exportLayer(objPath, layer);
+    try {
+        watch.start();
+    } catch (...) {
+        // no thread: the plug-in's peak goes unmeasured
+    }
+}
+
 // The artist runs the plug-in's action on the layer.
 void runAction(Layer& layer) {
     PhotoshopHost host; // outlives the module, which gives its suites back at unload
     host.layerName = layer.name;
-    host.exportFiles.writer = [&layer](const std::string& objPath) { exportLayer(objPath, layer); };
+    WorkingSetWatch watch;
+    host.exportFiles.writer = [&layer, &watch](const std::string& objPath) {
+        exportAndWatch(objPath, layer, watch);
+    };
     PluginLibrary plugIn(hostFolder() + kPlugInFile);
     const PsAutomationEntry entry = plugIn.entry("QevPluginMain");
     if (!entry) {
@@ -238,8 +302,11 @@ void runAction(Layer& layer) {
     }
     const int64_t start = clockMs();
     const PsError result = host.call(entry, "PS Photoshop", "Do It");
+    const bool watched = watch.started();
+    const uint64_t pluginPeak = watch.finish();
     record("action=" + std::to_string(result) + " ms=" + msSince(start) +
-           " peak_working_set=" + std::to_string(peakWorkingSet()));
+           " peak_working_set=" + std::to_string(peakWorkingSet()) +
+           (watched ? " plugin_peak_working_set=" + std::to_string(pluginPeak) : std::string()));
 }
 
 // The script's 3D layer is made from its OBJ, painted (the export gives the

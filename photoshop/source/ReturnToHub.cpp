@@ -1,5 +1,5 @@
-#include "FixUps.h"
 #include "ReturnToHub.h"
+#include "FixUps.h"
 
 #include "DiskServer.h"
 #include "LogFile.h"
@@ -17,8 +17,32 @@ const char* textOf(const TextString& text) {
     return text.text() ? text.text() : "";
 }
 
+// Photoshop's export of the layer. Without its UVs (withUVs false) it gives
+// the same vertices, faces and texture path, for a fraction of the memory.
+bool loadExport(const TextString& objFileName, MVQevMesh& mesh, bool withUVs) {
+    MVObjImport_QevMesh objImport;
+    return objImport.loadObjFile(objFileName, mesh, withUVs);
+}
+
 void weld(MVQevMesh& mesh) {
     mesh.mergeEqualVertices();
+}
+
+// The export read again, this time whole with its UVs, and welded; false
+// when it can no longer be read.
+bool weldExport(const TextString& objFileName, MVQevMesh& mesh) {
+    if (!loadExport(objFileName, mesh, true))
+        return false;
+    weld(mesh);
+    return true;
+}
+
+void releaseGeometry(MVQevMesh& mesh) {
+    mesh.vertices.freeMemory();
+    mesh.faceIndices.freeMemory();
+    mesh.cornerUVs.freeMemory();
+    mesh.cornerUVIndices.freeMemory();
+    mesh.uvTable.freeMemory();
 }
 
 // The kept copy's arrays move into the mesh; the export's texture stays.
@@ -47,13 +71,19 @@ EntryResult convertEntry(const TextString& entry) {
     const TextString qevFileName = entry + ".qev";
     const TextString objFileName = entry + ".obj";
     MVQevMesh qevMesh;
-    MVObjImport_QevMesh objImport;
-    if (!objImport.loadObjFile(objFileName, qevMesh, true)) {
+    // A returning layer usually keeps the kept copy's geometry: its export
+    // is read for its counts and texture alone, and read whole only when the
+    // road falls back to welding it.
+    const bool withUVs = !g_returnToHub;
+    if (!loadExport(objFileName, qevMesh, withUVs)) {
         logPrintf("Error on loading obj file : %s", textOf(objFileName));
         return EntryResult::notA3DLayer;
     }
     logPrintf("TexName: '%s'", textOf(qevMesh.texturePath));
-    reusePreviousGeometry(objFileName, qevMesh);
+    if (!reusePreviousGeometry(objFileName, qevMesh)) {
+        logPrintf("Error on loading obj file : %s", textOf(objFileName));
+        return EntryResult::notA3DLayer;
+    }
     placeTexture(qevMesh);
     logPrintf("TexName: '%s'", textOf(qevMesh.texturePath));
     logPrintf("doFlipAndSwitch...");
@@ -84,12 +114,18 @@ void detectReturnToHub(const TextString& objFileName) {
     g_returnToHub = MVDiskServer::fileExists(objFileName + ".prevAD2PS.obj");
 }
 
-void reusePreviousGeometry(const TextString& objFileName, MVQevMesh& mesh) {
+bool reusePreviousGeometry(const TextString& objFileName, MVQevMesh& mesh) {
     if (!g_returnToHub) {
         logPrintf("Not A Return to Ardune -> mergeEqualVertices()");
         weld(mesh);
-        return;
+        return true;
     }
+    // Of the export only its counts are needed from here on: its geometry
+    // goes before the kept copy is read, so the two never share memory.
+    const int exportFaces = mesh.faceCount();
+    const int exportVertices = mesh.vertices.size();
+    const int exportFaceIndices = mesh.faceIndices.size();
+    releaseGeometry(mesh);
     logPrintf("A Return to Ardune: try to read previous 3D geometry");
     logPrintf("---- NEW_BAD_PS_OBJ_EXPORT_HACK ----");
     const TextString prevMeshFileName = objFileName + ".prevAD2PS.obj";
@@ -97,21 +133,21 @@ void reusePreviousGeometry(const TextString& objFileName, MVQevMesh& mesh) {
     MVObjImport_QevMesh objImport;
     if (!objImport.loadObjFile(prevMeshFileName, prevQevMesh, true)) {
         logPrintf("  read previous 3D geometry FAILED : -> mergeEqualVertices");
-        weld(mesh);
-        return;
+        return weldExport(objFileName, mesh);
     }
     logPrintf("   check prev mesh and current mesh compatibility");
     logPrintf("   prevMesh: %d fac,  %d vtx", prevQevMesh.faceCount(), prevQevMesh.vertices.size());
-    logPrintf("   curMesh : %d fac,  %d vtx", mesh.faceCount(), mesh.vertices.size());
-    if (mesh.faceIndices.size() < prevQevMesh.faceIndices.size()) {
+    logPrintf("   curMesh : %d fac,  %d vtx", exportFaces, exportVertices);
+    if (exportFaceIndices < prevQevMesh.faceIndices.size()) {
         logPrintf("   -> NOT compatible meshes");
         logPrintf("   -> mergeEqualVertices()");
-        weld(mesh);
-        return;
+        prevQevMesh.clear();
+        return weldExport(objFileName, mesh);
     }
     logPrintf("   -> compatible meshes (#quad > prev#quad : poor check)");
     logPrintf("   -> keep previous geometry (quads, vtx and uvs)");
     takeGeometry(mesh, prevQevMesh);
+    return true;
 }
 
 bool exportObjectsToHub(const MVArray<TextString>& entries) {

@@ -14,8 +14,12 @@ void detectReturnToHub(const TextString& objFileName);
 // True when every object was saved and both programs were started.
 bool exportObjectsToHub(const MVArray<TextString>& entries);
 // Takes the kept copy's geometry when the layer comes back and the export
-// has at least as many faces; welds the export otherwise.
-void reusePreviousGeometry(const TextString& objFileName, MVQevMesh& mesh);
+// has at least as many faces; welds the export otherwise. mesh is the export
+// as read from objFileName; a returning layer's export may come without its
+// UVs: its geometry is released before the kept copy is read and, where the
+// road falls back to welding, read again whole. False when that second read
+// fails.
+bool reusePreviousGeometry(const TextString& objFileName, MVQevMesh& mesh);
 
 // Starting the programs (Windows side).
 void runHubScript(const TextString& scriptPath);

@@ -1,4 +1,5 @@
 #include "io/ObjImport.h"
+#include "AssertDialog.h"
 #include "ObjScratch.h"
 #include "TestFiles.h"
 #include "io/ObjWriter.h"
@@ -221,6 +222,33 @@ TEST_F(ObjImport, HeaderCountComments) {
         load("#Vertex Count 5\n#Face Count 1\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nv 0 2 0\n"
              "f 1 2 3 4 5\n");
     EXPECT_EQ(fan.faceIndices.size(), 12);
+}
+
+std::vector<std::string>* reports = nullptr;
+
+AssertButton recordReport(const char* text, const char*) {
+    reports->push_back(text);
+    return AssertButton::Continue;
+}
+
+// Counts that understate the file are reported alike whether the UVs are
+// kept or not: a caller that reads the geometry alone first shows what a
+// whole read shows.
+TEST_F(ObjImport, CountChecksAreReportedWithOrWithoutUVs) {
+    const std::string text = "#Vertex Count 2\n#UV Vertex Count 3\n#Face Count 1\n" + cubeBody();
+    std::vector<std::string> seen[2];
+    for (bool withUVs : {true, false}) {
+        clearAssertIgnoreList();
+        reports = &seen[withUVs];
+        const AssertPresenter previous = setAssertPresenter(recordReport);
+        const MVQevMesh mesh = load(text, withUVs);
+        setAssertPresenter(previous);
+        EXPECT_EQ(mesh.faceIndices.size(), 24) << withUVs;
+    }
+    reports = nullptr;
+    clearAssertIgnoreList();
+    EXPECT_FALSE(seen[true].empty());
+    EXPECT_EQ(seen[false], seen[true]);
 }
 
 // The same file with LF, CR LF and lone CR line ends reads alike, material

@@ -108,24 +108,36 @@ TEST_F(ReturnRoad, ReturningLayerKeepsTheSentGeometryWithTheExportsTexture) {
     const float v[] = {0.75f, 0.75f, 0.25f, 0.5f};
     for (int s = 0; s < 4; ++s)
         EXPECT_FLOAT_EQ(mesh.cornerUVs.at(s).c[1], v[s]) << s;
-    EXPECT_STREQ(mesh.texturePath.text(),
-                 "C:/Users/Public/Marovek/QevProjects/Default/Head.png");
+    EXPECT_STREQ(mesh.texturePath.text(), "C:/Users/Public/Marovek/QevProjects/Default/Head.png");
 }
 
+// Without a usable kept copy the export is welded: byte for byte the ".qev"
+// of a layer that never came from Ardune, however the copy fails.
 TEST_F(ReturnRoad, ExportIsWeldedWithoutAUsableCopy) {
     struct CopyCase {
         const char* name;
         const char* copy; // null: none kept
+        bool locked;      // held open by another program: it cannot be read
     };
-    const CopyCase cases[] = {{"fewer faces than the copy", kThreeQuadCopy},
-                              {"no copy", nullptr}};
+    const CopyCase cases[] = {{"no copy", nullptr, false},
+                              {"fewer faces than the copy", kThreeQuadCopy, false},
+                              {"copy unreadable", kOneQuadCopy, true}};
+    const std::string copyPath = kProjectFolder + "Head.obj.prevAD2PS.obj";
+    std::string noCopyBytes;
     for (const CopyCase& c : cases) {
-        DeleteFileA((kProjectFolder + "Head.obj.prevAD2PS.obj").c_str());
+        DeleteFileA(copyPath.c_str());
         DeleteFileA((kProjectFolder + "Head.qev").c_str());
         if (c.copy)
-            writeBytes(kProjectFolder + "Head.obj.prevAD2PS.obj", c.copy);
+            writeBytes(copyPath, c.copy);
+        HANDLE lock = c.locked ? CreateFileA(copyPath.c_str(), GENERIC_READ, 0, nullptr,
+                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)
+                               : INVALID_HANDLE_VALUE;
+        if (c.locked)
+            ASSERT_NE(lock, INVALID_HANDLE_VALUE) << c.name;
         host.exportFiles = twoQuadExport();
         EXPECT_EQ(run(), kPsNoError) << c.name;
+        if (lock != INVALID_HANDLE_VALUE)
+            CloseHandle(lock);
 
         const MVQevMesh mesh = writtenMesh();
         EXPECT_EQ(mesh.vertices.size(), 6) << c.name;
@@ -138,7 +150,13 @@ TEST_F(ReturnRoad, ExportIsWeldedWithoutAUsableCopy) {
         EXPECT_FLOAT_EQ(mesh.cornerUVs.at(2).c[1], 0.0f) << c.name;
         EXPECT_STREQ(mesh.texturePath.text(),
                      "C:/Users/Public/Marovek/QevProjects/Default/Head.png");
+        const std::string bytes = readBytes(kProjectFolder + "Head.qev");
+        if (!c.copy)
+            noCopyBytes = bytes;
+        else
+            EXPECT_EQ(bytes, noCopyBytes) << c.name;
     }
+    DeleteFileA(copyPath.c_str());
 }
 
 TEST_F(ReturnRoad, ExchangeFilesAreExact) {

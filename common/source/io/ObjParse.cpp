@@ -230,7 +230,9 @@ const char* ObjParser::readCorner(const char* p) {
     if (!(isBlank(*p) || isLineEnd(*p)))
         return nullptr;
     if (hasUV) {
-        if (withUVs_ && nuv_ > nuvMax_)
+        // Reported with or without UVs kept, so that a caller reading the
+        // geometry alone sees the checks of a whole read.
+        if (nuv_ > nuvMax_)
             assertFailed("nuv<=nuvMax", __FILE__, __LINE__);
         faceUV_.push_back(uv - 1);
     }

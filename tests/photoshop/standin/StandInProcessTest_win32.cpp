@@ -193,6 +193,7 @@ TEST_F(StandInProcess, RunningInstanceTakesTheHandedOverScriptAndRunsTheAction) 
         << record[8];
     EXPECT_TRUE(startsWith(record[9], "action=0 ms=")) << record[9];
     EXPECT_NE(record[9].find(" peak_working_set="), std::string::npos) << record[9];
+    EXPECT_NE(record[9].find(" plugin_peak_working_set="), std::string::npos) << record[9];
     EXPECT_EQ(record[10], "done=" + kScript);
 
     // Photoshop's export replaced the sent OBJ; the plug-in's ".qev" kept the
