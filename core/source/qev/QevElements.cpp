@@ -23,7 +23,8 @@ constexpr uint32_t kImportBits[4] = {1u << 0, 1u << 1, 1u << 2, 1u << 6};
 // (old - pivotIn[k]) * sign[k] + pivotOut[k], rounded to float, and goes to
 // axis k, or to the other of Y and Z when they trade places. Both directions
 // come down to this, so one loop serves them; the operations are those of
-// the map in the same order, so every bit of the result stays the same.
+// the map, in the same order but for the product by +-1, which is exact
+// either way round, so every bit of the result stays the same.
 struct Lanes {
     double pivotIn[3];
     double sign[3];
