@@ -435,26 +435,58 @@ TEST(QevRewrite, StreamedRewriteMatchesTheWholeFileRewrite) {
 }
 
 TEST(QevRewrite, ALargeMeshSpanningManyBuffersMatchesTheWholeFileRewrite) {
-    // 70 000 faces of each kind's size, a little over 7 MB.
+    // 70 000 faces, quads and triangles mixed, with corner UVs: a little
+    // over 7 MB. The vertices are not a multiple of four.
     const int32_t faces = 70000;
-    std::string vertices, quads, uvs;
-    for (int32_t i = 0; i < faces; ++i) {
+    const int32_t vertexCount = faces + 3;
+    std::string vertices, quads, quadsB, uvs;
+    for (int32_t i = 0; i < vertexCount; ++i)
         vertices += floatBytes({float(i % 977), float(i % 13) * 0.5f, -float(i % 101)});
-        quads += int32Bytes({i, i + 1, i + 2, i % 3 ? i + 3 : -1});
+    for (int32_t i = 0; i < faces; ++i) {
+        const bool triangle = i % 3 == 0 || i % 7 == 0;
+        quads += int32Bytes({i, i + 1, i + 2, triangle ? -1 : i + 3});
+        quadsB += int32Bytes({i, i + 1, i + 2, triangle ? i + 2 : i + 3});
         uvs += uvPairs(i % 50, {0, 1, 2, 3});
     }
-    const std::string file = QevFileBuilder()
-                                 .block(VERTICES, faces, vertices)
-                                 .block(FACES, faces, quads)
-                                 .block(UVS, faces, uvs)
-                                 .end()
-                                 .str();
-    for (const QevRewriteSettings& s :
-         {exportWith(EXPORT_FLIP_X | EXPORT_FLIP_Y | EXPORT_SWITCH_YZ, 1.5, 1, 2, 3),
-          importWith(IMPORT_FLIP_Z, 1, -4, 0, 4)}) {
-        const Outcome out = rewrite(file, s);
-        EXPECT_TRUE(out.ok);
-        EXPECT_TRUE(out.bytes == referenceQevRewrite(file, s)) << "bytes differ";
+    struct Layout {
+        const char* name;
+        int32_t faceTag;
+        const std::string& faces;
+        int32_t uvTag;
+        bool uvsFirst;
+    } layouts[] = {
+        {"faces, UVs", FACES, quads, UVS, false},
+        {"faces B, UVs B", FACES_B, quadsB, UVS_B, false},
+        {"UVs before faces", FACES, quads, UVS, true},
+    };
+    const QevRewriteSettings settings[] = {
+        exportWith(EXPORT_FLIP_X | EXPORT_FLIP_Y | EXPORT_SWITCH_YZ, 1.5, 1, 2, 3),
+        importWith(IMPORT_FLIP_Z, 1, -4, 0, 4),
+        exportWith(EXPORT_FLIP_Y | EXPORT_FLIP_Z, 2, 1, 2, 3), // two flips: no re-winding
+    };
+    // The default buffer keeps a bit per face from the face pass; beside a
+    // buffer of 1056 bytes there is room for bits of 67 584 faces only, so
+    // the UV pass reads the faces again.
+    const size_t chunks[] = {kQevRewriteChunkBytes, 1056};
+    for (const Layout& l : layouts) {
+        QevFileBuilder builder;
+        builder.block(VERTICES, vertexCount, vertices);
+        if (l.uvsFirst)
+            builder.block(l.uvTag, faces, uvs);
+        builder.block(l.faceTag, faces, l.faces);
+        if (!l.uvsFirst)
+            builder.block(l.uvTag, faces, uvs);
+        const std::string file = builder.block(POLYGROUPS, 2, int32Bytes({7})).end().str();
+        for (const QevRewriteSettings& s : settings) {
+            const std::optional<std::string> expected = referenceQevRewrite(file, s);
+            for (size_t chunk : chunks) {
+                SCOPED_TRACE(testing::Message()
+                             << l.name << ", mirrored " << s.mirrored << ", chunk " << chunk);
+                const Outcome out = rewrite(file, s, chunk);
+                EXPECT_TRUE(out.ok);
+                EXPECT_TRUE(out.bytes == expected) << "bytes differ";
+            }
+        }
     }
 }
 

@@ -22,12 +22,27 @@ QevVertexMap makeQevVertexMap(const QevRewriteSettings& settings);
 // from the old vertex and rounded to float32.
 void transformQevVertices(unsigned char* vertices, size_t count, const QevVertexMap& map);
 
+// All that moving a face's UVs needs of the face: whether it is a triangle.
+// One bit per face, face i in word i / 64 at bit i % 64, so that the UV
+// pass need not read the faces again (1.25 MB for 10M faces).
+using QevTriangleBits = uint64_t;
+
+constexpr size_t qevTriangleWords(size_t faces) {
+    return (faces + 63) / 64;
+}
+
 // Reverses the winding of count faces of a face block of faceTag, keeping
-// each face's first corner.
-void reverseQevFaces(unsigned char* faces, size_t count, int32_t faceTag);
+// each face's first corner. When triangles is given, also sets the bits of
+// faces first .. first + count - 1 that are triangles (the bits start clear).
+void reverseQevFaces(unsigned char* faces, size_t count, int32_t faceTag,
+                     QevTriangleBits* triangles, size_t first);
+
+// Only the bits, of faces that are not reversed here.
+void markQevTriangles(const unsigned char* faces, size_t count, int32_t faceTag,
+                      QevTriangleBits* triangles, size_t first);
 
 // Moves the four (u, v) pairs of count faces as reverseQevFaces moves their
-// corners. faces holds the same faces as they were before reversal (unused
-// for BLOCK_TRIANGLES, whose faces are all triangles).
-void reverseQevFaceUVs(unsigned char* uvs, const unsigned char* faces, size_t count,
-                       int32_t faceTag);
+// corners; the faces' bits start at bit first of triangles (unused for
+// BLOCK_TRIANGLES, whose faces are all triangles).
+void reverseQevFaceUVs(unsigned char* uvs, size_t count, int32_t faceTag,
+                       const QevTriangleBits* triangles, size_t first);

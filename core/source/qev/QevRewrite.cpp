@@ -24,13 +24,22 @@ struct ReadStream {
     }
 };
 
-// chunk: the working buffer; faces: the faces behind one chunk of UVs.
+// At most this many bytes of triangle bits per byte of the buffer (8 MiB,
+// 67M faces, with the default buffer); a larger face block has its faces
+// read again beside the UVs, so memory stays bounded whatever the file.
+constexpr size_t kTriangleBytesPerBufferByte = 8;
+
+// chunk: the working buffer. The UV pass knows the shapes of the faces by
+// their bits in triangles: those of the whole face block, set by the face
+// pass when it comes first (blockBits), else those of the faces behind one
+// chunk of UVs, read again into faces.
 struct Buffers {
     explicit Buffers(size_t chunkBytes)
-        : chunk(std::max(kElementQuantum, chunkBytes / kElementQuantum * kElementQuantum)),
-          faces(chunk.size() / 2) {}
+        : chunk(std::max(kElementQuantum, chunkBytes / kElementQuantum * kElementQuantum)) {}
     std::vector<unsigned char> chunk;
+    std::vector<QevTriangleBits> triangles;
     std::vector<unsigned char> faces;
+    bool blockBits = false;
 };
 
 // One stretch of elements to change, in file order.
@@ -71,42 +80,72 @@ bool copyBytes(FILE* source, int64_t from, int64_t to, Buffers& buffers, AtomicF
     return true;
 }
 
-void changeChunk(const Span& span, const QevVertexMap& map, const QevRegion& faces,
-                 unsigned char* chunk, const unsigned char* faceBytes, size_t count) {
-    switch (span.kind) {
-    case Span::vertices:
-        transformQevVertices(chunk, count, map);
-        break;
-    case Span::faces:
-        reverseQevFaces(chunk, count, faces.tag);
-        break;
-    case Span::uvs:
-        reverseQevFaceUVs(chunk, faceBytes, count, faces.tag);
-        break;
+// The UV pass reads the faces behind a chunk of UVs again only when the
+// face pass did not keep their bits.
+bool changeUVs(FILE* source, const QevRegion& faces, int64_t done, size_t count, Buffers& buffers) {
+    unsigned char* uvs = buffers.chunk.data();
+    if (faces.tag == BLOCK_TRIANGLES || buffers.blockBits) {
+        reverseQevFaceUVs(uvs, count, faces.tag, buffers.triangles.data(), size_t(done));
+        return true;
     }
+    if (!readBytesAt(source, faces.start + done * faces.elementBytes, buffers.faces.data(),
+                     count * size_t(faces.elementBytes)))
+        return false;
+    std::fill(buffers.triangles.begin(), buffers.triangles.end(), 0);
+    markQevTriangles(buffers.faces.data(), count, faces.tag, buffers.triangles.data(), 0);
+    reverseQevFaceUVs(uvs, count, faces.tag, buffers.triangles.data(), 0);
+    return true;
 }
 
 // Reads, changes and writes the span a chunk of whole elements at a time.
-// UV chunks also read the unchanged faces they belong to.
 bool changeSpan(FILE* source, const Span& span, const QevVertexMap& map, const QevRegion& faces,
                 Buffers& buffers, AtomicFileWriter& out) {
     const QevRegion& r = span.region;
     const int64_t perChunk = int64_t(buffers.chunk.size()) / r.elementBytes;
-    const bool needsFaces = span.kind == Span::uvs && faces.tag != BLOCK_TRIANGLES;
+    unsigned char* chunk = buffers.chunk.data();
     for (int64_t done = 0; done < r.count;) {
         const int64_t n = std::min(perChunk, r.count - done);
         const size_t bytes = size_t(n * r.elementBytes);
-        if (!readBytesAt(source, r.start + done * r.elementBytes, buffers.chunk.data(), bytes))
+        if (!readBytesAt(source, r.start + done * r.elementBytes, chunk, bytes))
             return false;
-        if (needsFaces && !readBytesAt(source, faces.start + done * faces.elementBytes,
-                                       buffers.faces.data(), size_t(n * faces.elementBytes)))
-            return false;
-        changeChunk(span, map, faces, buffers.chunk.data(), buffers.faces.data(), size_t(n));
-        if (!out.write(buffers.chunk.data(), bytes))
+        switch (span.kind) {
+        case Span::vertices:
+            transformQevVertices(chunk, size_t(n), map);
+            break;
+        case Span::faces:
+            reverseQevFaces(chunk, size_t(n), faces.tag,
+                            buffers.blockBits ? buffers.triangles.data() : nullptr, size_t(done));
+            break;
+        case Span::uvs:
+            if (!changeUVs(source, faces, done, size_t(n), buffers))
+                return false;
+            break;
+        }
+        if (!out.write(chunk, bytes))
             return false;
         done += n;
     }
     return true;
+}
+
+// Makes room for what the UV pass needs of the faces (nothing for a block
+// of triangles).
+void prepareFaceShapes(const QevLayout& layout, bool mirrored, Buffers& buffers) {
+    const QevRegion& faces = layout.faces;
+    if (!mirrored || !faces.present() || !layout.uvs.present() || faces.tag == BLOCK_TRIANGLES)
+        return;
+    const size_t words = qevTriangleWords(size_t(faces.count));
+    const bool keep =
+        faces.start < layout.uvs.start &&
+        words * sizeof(QevTriangleBits) <= buffers.chunk.size() * kTriangleBytesPerBufferByte;
+    if (keep) {
+        buffers.triangles.assign(words, 0);
+        buffers.blockBits = true;
+        return;
+    }
+    const size_t uvFaces = buffers.chunk.size() / size_t(qevElementBytes(layout.uvs.tag));
+    buffers.triangles.assign(qevTriangleWords(uvFaces), 0);
+    buffers.faces.resize(uvFaces * size_t(faces.elementBytes));
 }
 
 // Vertices always; faces and UVs only when the direction mirrors. UVs of
@@ -131,6 +170,7 @@ std::vector<Span> spansOf(const QevLayout& layout, bool mirrored) {
 bool streamRewrite(FILE* source, int64_t fileSize, const QevLayout& layout,
                    const QevRewriteSettings& settings, Buffers& buffers, AtomicFileWriter& out) {
     const QevVertexMap map = makeQevVertexMap(settings);
+    prepareFaceShapes(layout, settings.mirrored, buffers);
     int64_t position = 0;
     for (const Span& span : spansOf(layout, settings.mirrored)) {
         if (!copyBytes(source, position, span.region.start, buffers, out) ||

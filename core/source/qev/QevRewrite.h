@@ -4,10 +4,11 @@
 // mirrors the mesh. Everything else in the file keeps its bytes.
 //
 // The file is streamed block by block through a fixed buffer, so a mesh of
-// tens of millions of faces rewrites in about 1.5 MB of memory inside a
-// 32-bit process. The new content goes to a temporary file that replaces the
-// mesh only when every byte was read and written; any failure leaves the
-// mesh as it was.
+// tens of millions of faces rewrites in a few MB of memory inside a 32-bit
+// process: the buffer and, when the faces are re-wound, a bit per face that
+// the UVs need (capped; past the cap the faces are read again beside them). The new content goes to
+// a temporary file that replaces the mesh only when every byte was read and written; any failure
+// leaves the mesh as it was.
 #pragma once
 
 #include "TextString.h"
@@ -35,7 +36,7 @@ struct QevRewriteSettings {
     double offset[3] = {0.0, 0.0, 0.0};
 };
 
-// Working buffer of a rewrite; the UV pass adds half of it again for faces.
+// Working buffer of a rewrite.
 constexpr size_t kQevRewriteChunkBytes = size_t(1) << 20;
 
 // True when the file was rewritten whole. False (the file untouched) when it
