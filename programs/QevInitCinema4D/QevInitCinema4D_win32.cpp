@@ -6,7 +6,7 @@
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     return runInstaller([] {
-        return runOneFileInstaller("Cinema4D", "QevmarkFromCinema4D.csc",
+        return runOneFileInstaller(kCinema4DReturnScript,
                                    "/library/scripts/QevmarkFromCinema4D.csc");
     });
 }

@@ -6,5 +6,5 @@
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     return runInstaller(
-        [] { return runOneFileInstaller("Max", "Macro_Qev.ms", "/Scripts/Startup/Macro_Qev.ms"); });
+        [] { return runOneFileInstaller(kMaxStartupMacro, "/Scripts/Startup/Macro_Qev.ms"); });
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* const kMaya = "Maya";
+const char* const kMaya = kMayaStartupScript.appId;
 
 int installMaya() {
     TextString path;
@@ -22,8 +22,8 @@ int installMaya() {
     const TextString dir = mayaInstallationFolder(path);
     // The users' files first; the copy runs whatever they gave.
     const bool usersDone = addLineToUserSetups(kPerUserSetupLine);
-    const bool copied =
-        copyInstallFile(kMaya, "QevScript.mel", dir + "/scripts/startup/QevScript.mel", message);
+    const bool copied = copyInstallFile(kMaya, kMayaStartupScript.path,
+                                        dir + "/scripts/startup/QevScript.mel", message);
     if (!copied)
         return finishInstall(kMaya, message);
     if (!usersDone || !ensureLineInFile(dir + "/scripts/userSetup.mel", kInstallationSetupLine))

@@ -8,10 +8,7 @@
 
 namespace {
 
-const char* const kId = "Modo";
-// The one plug-in build that is shipped; every other build Modo may call
-// for is refused by name rather than reported as a missing file.
-const char* const kProvidedBuild = "Modo401 - 64bits";
+const char* const kId = kModoPlugIn.appId;
 
 TextString versionNotDetectedText() {
     return "Sorry, Qev was not able to detect your Modo version.\nQev requires Modo 401 or above.";
@@ -23,11 +20,18 @@ TextString versionTooOldText(int major) {
                               major);
 }
 
+// The one plug-in build that is shipped (the folder of its payload); every
+// other build Modo may call for is refused by name rather than reported as
+// a missing file.
+TextString providedBuild() {
+    return installFolderOf(kModoPlugIn.path);
+}
+
 TextString buildNotProvidedText(const TextString& build, int major) {
     return TextString::format("Sorry, Qev does not provide the build '%s' that this Modo(%d) "
                               "needs.\nQev provides only the build '%s', for 64-bit Modo 401 to "
                               "500.",
-                              build.text(), major, kProvidedBuild);
+                              build.text(), major, providedBuild().text());
 }
 
 int installModo() {
@@ -39,7 +43,7 @@ int installModo() {
     // The configuration file goes first, so that an old or unreadable Modo
     // still receives it.
     const TextString dir = installFolderOf(path);
-    if (!copyInstallFile(kId, "Qev_Cat401.cfg", dir + "/resrc/Qev_Cat401.cfg", message))
+    if (!copyInstallFile(kId, kModoConfig.path, dir + "/resrc/Qev_Cat401.cfg", message))
         return finishInstall(kId, message);
 
     bool is64 = false;
@@ -52,9 +56,9 @@ int installModo() {
 
     const TextString build =
         TextString::format("Modo%d - %dbits", major < 501 ? 401 : 501, is64 ? 64 : 32);
-    if (build != TextString(kProvidedBuild))
+    if (build != providedBuild())
         return finishInstall(kId, buildNotProvidedText(build, major));
-    copyInstallFile(kId, build + "/qevio.lx", dir + "/extra/qevio.lx", message);
+    copyInstallFile(kId, kModoPlugIn.path, dir + "/extra/qevio.lx", message);
     return finishInstall(kId, message);
 }
 

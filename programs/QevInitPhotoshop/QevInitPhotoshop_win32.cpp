@@ -10,7 +10,10 @@
 
 namespace {
 
-const char* const kId = "Photoshop";
+const char* const kId = kPhotoshopPlugIn64.appId;
+// Neither the Program Files folder nor the executable tells the bitness:
+// the extension alone names no file, and the copy fails naming it.
+const char* const kUntoldPlugIn = ".8li";
 
 TextString folderCreationFailureText() {
     return "An error occurred during installation of Qev for Photoshop. (Folder Creation)\nOne "
@@ -35,21 +38,21 @@ bool isInFolder(const TextString& dir, const TextString& folder) {
     return last == '\\' || last == '/' || next == '\0' || next == '\\' || next == '/';
 }
 
-// "QevPlugIn" for a 32-bit Photoshop, "QevPlugIn64" for a 64-bit one, by
-// the Program Files folder that holds it (the x86 one first), else by the
-// executable itself; empty when neither tells.
-TextString pluginName(const TextString& dir, const TextString& exePath) {
+// The 32-bit plug-in for a 32-bit Photoshop, the 64-bit one for a 64-bit
+// Photoshop, by the Program Files folder that holds it (the x86 one first),
+// else by the executable itself; kUntoldPlugIn when neither tells.
+TextString pluginFile(const TextString& dir, const TextString& exePath) {
     TextString x86;
     TextString native;
     MVDiskServer::getProgramFilesX86Folder(x86, false);
     MVDiskServer::getProgramFilesFolder(native);
     if (isInFolder(dir, x86)) {
         logLine("Photoshop '32' bit installation case!");
-        return "QevPlugIn";
+        return kPhotoshopPlugIn32.path;
     }
     if (isInFolder(dir, native)) {
         logLine("Photoshop '64' bit installation case!");
-        return "QevPlugIn64";
+        return kPhotoshopPlugIn64.path;
     }
     bool is64 = false;
     int major = 0;
@@ -57,11 +60,11 @@ TextString pluginName(const TextString& dir, const TextString& exePath) {
     if (!MVDiskServer::getExeInfo(exePath, is64, major, minor)) {
         logLine("Photoshop outside the Program Files folders, and its executable tells no "
                 "bitness!");
-        return "";
+        return kUntoldPlugIn;
     }
     logLine(is64 ? "Photoshop '64' bit installation case (by its executable)!"
                  : "Photoshop '32' bit installation case (by its executable)!");
-    return is64 ? "QevPlugIn64" : "QevPlugIn";
+    return is64 ? kPhotoshopPlugIn64.path : kPhotoshopPlugIn32.path;
 }
 
 int installPhotoshop() {
@@ -92,7 +95,7 @@ int installPhotoshop() {
         logLine("folder created successfully: " + folder);
     }
 
-    const TextString file = pluginName(dir, path) + ".8li";
+    const TextString file = pluginFile(dir, path);
     const TextString target = folder + "/" + file;
     if (!copyInstallFile(kId, file, target, message)) {
         finishInstall(kId, message);

@@ -69,11 +69,11 @@ int finishInstall(const TextString& id, const TextString& message) {
     return message.isEmpty() ? 0 : -1;
 }
 
-int runOneFileInstaller(const TextString& id, const TextString& name,
-                        const TextString& destination) {
+int runOneFileInstaller(const InstallPayload& payload, const TextString& destination) {
+    const TextString id = payload.appId;
     TextString path;
     TextString message;
     if (readInstalledAppPath(id, path, message))
-        copyInstallFile(id, name, installFolderOf(path) + destination, message);
+        copyInstallFile(id, payload.path, installFolderOf(path) + destination, message);
     return finishInstall(id, message);
 }

@@ -5,6 +5,7 @@
 // success, else the message for Ardune to show.
 #pragma once
 
+#include "InstallPayloads.h"
 #include "TextString.h"
 
 // "Error: the specified path to <id> application was not found!\n\Cffffff(<path>)";
@@ -41,11 +42,10 @@ bool writeInstallLog(const TextString& id, const TextString& message);
 // success (an empty message) and -1 otherwise.
 int finishInstall(const TextString& id, const TextString& message);
 
-// The whole run of an installer that copies one file into the folder of
+// The whole run of an installer that copies one payload into the folder of
 // the application's executable: the 3ds Max and Cinema 4D installers.
 // destination starts with '/' and is appended to that folder.
-int runOneFileInstaller(const TextString& id, const TextString& name,
-                        const TextString& destination);
+int runOneFileInstaller(const InstallPayload& payload, const TextString& destination);
 
 // Runs an installer's body, catching everything: an installer that fails
 // in an unforeseen way exits with -1 like any other failure.
