@@ -1,10 +1,12 @@
 // The Modo plug-in's loader and saver through the Modo host's scene calls,
 // with the host and the plug-in linked in, against the library's own ".qev"
 // load and save of the same file: generated quad grids of 1M and 10M faces
-// with a UV per corner (shared at each vertex) and a texture path.
+// with a UV per corner (shared at each vertex) and a texture path. The size
+// is scripts/bench.sh's --size (1M by default).
 //
 // Memory: every allocation goes through the counting heap (CountingHeap.h);
 // each benchmark reports its peak heap per face above what lived before.
+#include "BenchSetup.h"
 #include "CountingHeap.h"
 #include "ModoHost.h"
 #include "ObjBenchMeshes.h"
@@ -18,12 +20,10 @@
 
 namespace {
 
-// Files live in memory (/dev/shm) where it exists, so both sides measure
-// the code and the page cache rather than the disk.
+// Files live in memory (/dev/shm) unless scripts/bench.sh names a folder,
+// so both sides measure the code and the page cache rather than the disk.
 std::string scratch(const char* name) {
-    const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    return std::string(folder) + "/modo-bench-" + std::to_string(static_cast<long>(getpid())) +
-           "-" + name;
+    return benchFolder() + "modo-bench-" + std::to_string(static_cast<long>(getpid())) + "-" + name;
 }
 
 struct Files {
@@ -101,7 +101,8 @@ void BM_LibrarySave(benchmark::State& state) {
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
-    b->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+    const int64_t faces = benchFaces();
+    b->Arg(faces)->Unit(benchmark::kMillisecond)->Iterations(faces > 1000000 ? 2 : 5);
 }
 
 BENCHMARK(BM_ModoLoad)->Apply(sizes);

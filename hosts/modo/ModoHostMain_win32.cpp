@@ -31,7 +31,7 @@ bool moveGroup(ModoScene& scene, const char* const* args) {
                              strtof(args[3], nullptr)};
     for (unsigned point = 0; point < count; ++point)
         for (int axis = 0; axis < 3; ++axis)
-            mesh.points[3 * point + axis] += offset[axis];
+            mesh.points[point][axis] += offset[axis];
     printf("moved %u of %u points\n", count, mesh.pointCount());
     scene.itemSelection = {meshes[0]};
     return true;

@@ -9,6 +9,11 @@ namespace {
 constexpr uint64_t kPointBase = 0x5000000000ull;
 constexpr uint64_t kPolygonBase = 0x7000000000ull;
 constexpr uint64_t kStride = 3;
+// The stride's inverse modulo 2^64: (handle - base) times it is the index
+// when the difference is a multiple of the stride, and otherwise a number
+// above every index, so one comparison checks a handle.
+constexpr uint64_t kStrideInverse = 0xAAAAAAAAAAAAAAABull;
+static_assert(kStride * kStrideInverse == 1, "the stride's inverse");
 
 uint64_t pairKey(unsigned polygon, unsigned point) {
     return static_cast<uint64_t>(polygon) << 32 | point;
@@ -36,11 +41,16 @@ std::string modoCodeText(uint32_t code) {
 bool ModoMap::pointValue(unsigned point, float* value) const {
     if (point >= held.size() || !held[point])
         return false;
-    std::memcpy(value, &values[static_cast<size_t>(point) * dimension], dimension * sizeof(float));
+    const size_t first = static_cast<size_t>(point) * dimension;
+    for (unsigned k = 0; k < dimension; ++k)
+        value[k] = values[first + k];
     return true;
 }
 
 bool ModoMap::polygonValue(unsigned polygon, unsigned point, float* value) const {
+    // Most maps have no polygon values: no hashing for them.
+    if (polygonValues.empty())
+        return false;
     const auto found = polygonValues.find(pairKey(polygon, point));
     if (found == polygonValues.end())
         return false;
@@ -48,16 +58,28 @@ bool ModoMap::polygonValue(unsigned polygon, unsigned point, float* value) const
     return true;
 }
 
+std::vector<float> ModoMesh::positions() const {
+    std::vector<float> all;
+    all.reserve(3 * points.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        all.insert(all.end(), points[i].begin(), points[i].end());
+    return all;
+}
+
 std::vector<unsigned> ModoMesh::polygon(unsigned index) const {
-    return std::vector<unsigned>(polygonPoints.begin() + polygonStart[index],
-                                 polygonPoints.begin() + polygonStart[index + 1]);
+    std::vector<unsigned> corners;
+    for (uint32_t i = polygonStart[index]; i < polygonStart[index + 1]; ++i)
+        corners.push_back(polygonPoints[i]);
+    return corners;
 }
 
 std::string ModoMesh::tag(unsigned polygon, uint32_t tagType) const {
-    const auto found = tags.find(tagType);
-    if (found == tags.end() || polygon >= found->second.size() || found->second[polygon] < 0)
-        return "";
-    return tagTexts[static_cast<size_t>(found->second[polygon])];
+    for (const ModoTagColumn& column : tags)
+        if (column.type == tagType)
+            return polygon < column.texts.size() && column.texts[polygon] >= 0
+                       ? tagTexts[static_cast<size_t>(column.texts[polygon])]
+                       : "";
+    return "";
 }
 
 const ModoMap* ModoMesh::map(uint32_t type, const std::string& name) const {
@@ -84,13 +106,18 @@ const ModoMesh& ModoScene::mesh(LxItemId item) const {
     return meshes.at(static_cast<size_t>(items.at(item).mesh));
 }
 
+void ModoScene::appendPoint(ModoMesh& m, const float position[3]) {
+    m.points.push_back({position[0], position[1], position[2]});
+    for (ModoMap& map : m.maps) {
+        map.values.append(map.dimension, 0.0f);
+        map.held.push_back(0);
+    }
+}
+
 unsigned ModoScene::addPoint(LxItemId item, float x, float y, float z) {
     ModoMesh& m = mesh(item);
-    m.points.insert(m.points.end(), {x, y, z});
-    for (ModoMap& map : m.maps) {
-        map.values.resize(map.values.size() + map.dimension, 0.0f);
-        map.held.push_back(false);
-    }
+    const float position[3] = {x, y, z};
+    appendPoint(m, position);
     return m.pointCount() - 1;
 }
 
@@ -182,20 +209,16 @@ ModoMesh* ModoScene::meshOf(LxItemId id) {
 }
 
 bool ModoScene::pointIndex(const ModoMesh& m, LxPointId handle, unsigned* index) const {
-    if (handle < kPointBase || (handle - kPointBase) % kStride != 0)
-        return false;
-    const uint64_t i = (handle - kPointBase) / kStride;
-    if (i >= m.pointCount())
+    const uint64_t i = (handle - kPointBase) * kStrideInverse;
+    if (handle < kPointBase || i >= m.points.size())
         return false;
     *index = static_cast<unsigned>(i);
     return true;
 }
 
 bool ModoScene::polygonIndex(const ModoMesh& m, LxPolygonId handle, unsigned* index) const {
-    if (handle < kPolygonBase || (handle - kPolygonBase) % kStride != 0)
-        return false;
-    const uint64_t i = (handle - kPolygonBase) / kStride;
-    if (i >= m.polygonCount())
+    const uint64_t i = (handle - kPolygonBase) * kStrideInverse;
+    if (handle < kPolygonBase || i >= m.polygonTypes.size())
         return false;
     *index = static_cast<unsigned>(i);
     return true;
@@ -363,11 +386,7 @@ LxResult ModoScene::addPoint(LxItemId id, const float position[3], LxPointId* po
     ModoMesh* m = meshOf(id);
     if (!m || !position || !point)
         return kLxInvalidArgument;
-    m->points.insert(m->points.end(), position, position + 3);
-    for (ModoMap& map : m->maps) {
-        map.values.resize(map.values.size() + map.dimension, 0.0f);
-        map.held.push_back(false);
-    }
+    appendPoint(*m, position);
     *point = pointHandle(m->pointCount() - 1);
     return kLxOk;
 }
@@ -379,15 +398,14 @@ LxResult ModoScene::addPolygon(LxItemId id, uint32_t type, const LxPointId* poin
     ModoMesh* m = meshOf(id);
     if (!m || !polygon || (count > 0 && !points))
         return kLxInvalidArgument;
-    const size_t start = m->polygonPoints.size();
-    for (unsigned i = 0; i < count; ++i) {
-        unsigned index = 0;
-        if (!pointIndex(*m, points[i], &index)) {
-            m->polygonPoints.resize(start);
+    // Checked before anything is added: a refused polygon leaves no trace.
+    unsigned index = 0;
+    for (unsigned i = 0; i < count; ++i)
+        if (!pointIndex(*m, points[i], &index))
             return kLxInvalidArgument;
-        }
-        m->polygonPoints.push_back(index);
-    }
+    for (unsigned i = 0; i < count; ++i)
+        m->polygonPoints.push_back(
+            static_cast<uint32_t>((points[i] - kPointBase) * kStrideInverse));
     m->polygonStart.push_back(static_cast<uint32_t>(m->polygonPoints.size()));
     m->polygonTypes.push_back(type);
     *polygon = kPolygonBase + (m->polygonCount() - 1) * kStride;
@@ -402,18 +420,24 @@ LxResult ModoScene::setPolygonTag(LxItemId id, LxPolygonId polygon, uint32_t tag
     unsigned index = 0;
     if (!m || !value || !polygonIndex(*m, polygon, &index))
         return kLxInvalidArgument;
-    int32_t text = -1;
-    for (size_t i = 0; i < m->tagTexts.size(); ++i)
-        if (m->tagTexts[i] == value)
-            text = static_cast<int32_t>(i);
-    if (text < 0) {
+    // A mesh holds few distinct texts, each once.
+    size_t text = 0;
+    while (text < m->tagTexts.size() && std::strcmp(m->tagTexts[text].c_str(), value) != 0)
+        ++text;
+    if (text == m->tagTexts.size())
         m->tagTexts.emplace_back(value);
-        text = static_cast<int32_t>(m->tagTexts.size() - 1);
+    size_t column = 0;
+    while (column < m->tags.size() && m->tags[column].type != tag)
+        ++column;
+    if (column == m->tags.size())
+        m->tags.push_back(ModoTagColumn{tag, {}});
+    ModoPages<int32_t>& texts = m->tags[column].texts;
+    if (texts.size() > index) {
+        texts[index] = static_cast<int32_t>(text);
+    } else {
+        texts.append(index - texts.size(), -1);
+        texts.push_back(static_cast<int32_t>(text));
     }
-    std::vector<int32_t>& tags = m->tags[tag];
-    if (tags.size() < m->polygonCount())
-        tags.resize(m->polygonCount(), -1);
-    tags[index] = text;
     return kLxOk;
 }
 
@@ -427,8 +451,8 @@ LxResult ModoScene::addMap(LxItemId id, uint32_t type, const char* name, LxMapId
     added.type = type;
     added.name = name;
     added.dimension = modoMapDimension(type);
-    added.values.assign(static_cast<size_t>(m->pointCount()) * added.dimension, 0.0f);
-    added.held.assign(m->pointCount(), false);
+    added.values.append(static_cast<size_t>(m->pointCount()) * added.dimension, 0.0f);
+    added.held.append(m->pointCount(), 0);
     m->maps.push_back(std::move(added));
     *map = static_cast<LxMapId>(m->maps.size() - 1);
     return kLxOk;
@@ -442,9 +466,10 @@ LxResult ModoScene::setMapValue(LxItemId id, LxMapId map, LxPointId point, const
     unsigned index = 0;
     if (!vmap || !value || !pointIndex(*m, point, &index))
         return kLxInvalidArgument;
-    std::memcpy(&vmap->values[static_cast<size_t>(index) * vmap->dimension], value,
-                vmap->dimension * sizeof(float));
-    vmap->held[index] = true;
+    const size_t first = static_cast<size_t>(index) * vmap->dimension;
+    for (unsigned k = 0; k < vmap->dimension; ++k)
+        vmap->values[first + k] = value[k];
+    vmap->held[index] = 1;
     return kLxOk;
 }
 
@@ -475,7 +500,10 @@ LxResult ModoScene::pointAt(LxItemId id, unsigned index, LxPointId* point, float
     if (!m || index >= m->pointCount() || !point || !position)
         return kLxInvalidArgument;
     *point = pointHandle(index);
-    std::memcpy(position, &m->points[3 * static_cast<size_t>(index)], 3 * sizeof(float));
+    const std::array<float, 3>& held = m->points[index];
+    position[0] = held[0];
+    position[1] = held[1];
+    position[2] = held[2];
     return kLxOk;
 }
 
@@ -492,7 +520,7 @@ LxResult ModoScene::polygonAt(LxItemId id, unsigned index, LxPolygonId* polygon,
     if (!m || index >= m->polygonCount() || !polygon || !vertexCount)
         return kLxInvalidArgument;
     *polygon = kPolygonBase + index * kStride;
-    *vertexCount = m->polygonStart[index + 1] - m->polygonStart[index];
+    *vertexCount = m->vertexCount(index);
     return kLxOk;
 }
 
@@ -502,7 +530,7 @@ LxResult ModoScene::polygonVertex(LxItemId id, LxPolygonId polygon, unsigned cor
     unsigned index = 0;
     if (!m || !point || !polygonIndex(*m, polygon, &index))
         return kLxInvalidArgument;
-    if (corner >= m->polygonStart[index + 1] - m->polygonStart[index])
+    if (corner >= m->vertexCount(index))
         return kLxOutOfBounds;
     *point = pointHandle(m->polygonPoints[m->polygonStart[index] + corner]);
     return kLxOk;
@@ -513,11 +541,15 @@ LxResult ModoScene::polygonTag(LxItemId id, LxPolygonId polygon, uint32_t tag, c
     unsigned index = 0;
     if (!m || !value || !polygonIndex(*m, polygon, &index))
         return kLxInvalidArgument;
-    const auto found = m->tags.find(tag);
-    if (found == m->tags.end() || index >= found->second.size() || found->second[index] < 0)
-        return kLxNotFound;
-    *value = m->tagTexts[static_cast<size_t>(found->second[index])].c_str();
-    return kLxOk;
+    for (const ModoTagColumn& column : m->tags) {
+        if (column.type != tag)
+            continue;
+        if (index >= column.texts.size() || column.texts[index] < 0)
+            return kLxNotFound;
+        *value = m->tagTexts[static_cast<size_t>(column.texts[index])].c_str();
+        return kLxOk;
+    }
+    return kLxNotFound;
 }
 
 LxResult ModoScene::findMap(LxItemId id, uint32_t type, const char* name, LxMapId* map) {

@@ -8,8 +8,10 @@
 #pragma once
 
 #include "LxInterfaces.h"
+#include "ModoPages.h"
 
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -21,8 +23,8 @@ struct ModoMap {
     uint32_t type = 0;
     std::string name;
     unsigned dimension = 0;
-    std::vector<float> values; // dimension per point
-    std::vector<bool> held;    // one per point
+    ModoPages<float> values; // dimension per point
+    ModoPages<uint8_t> held; // one per point: 1 when the point has a value
     // (polygon, point) -> the polygon's own value
     std::unordered_map<uint64_t, std::array<float, 3>> polygonValues;
 
@@ -30,18 +32,31 @@ struct ModoMap {
     bool polygonValue(unsigned polygon, unsigned point, float* value) const;
 };
 
+// The tags of one tag type: an index into the mesh's tagTexts per polygon,
+// -1 for none; polygons beyond its end have none.
+struct ModoTagColumn {
+    uint32_t type = 0;
+    ModoPages<int32_t> texts;
+};
+
 struct ModoMesh {
-    std::vector<float> points; // x, y, z per point
-    std::vector<uint32_t> polygonStart{0};
-    std::vector<uint32_t> polygonPoints;
-    std::vector<uint32_t> polygonTypes;
-    // Polygon tags by tag type: an index into tagTexts per polygon, -1 for none.
-    std::map<uint32_t, std::vector<int32_t>> tags;
+    ModoMesh() { polygonStart.push_back(0); }
+
+    ModoPages<std::array<float, 3>> points;
+    ModoPages<uint32_t> polygonStart; // first corner of each polygon, then the end
+    ModoPages<uint32_t> polygonPoints;
+    ModoPages<uint32_t> polygonTypes;
+    std::vector<ModoTagColumn> tags;
     std::vector<std::string> tagTexts;
     std::vector<ModoMap> maps;
 
-    unsigned pointCount() const { return static_cast<unsigned>(points.size() / 3); }
+    unsigned pointCount() const { return static_cast<unsigned>(points.size()); }
     unsigned polygonCount() const { return static_cast<unsigned>(polygonTypes.size()); }
+    unsigned vertexCount(unsigned polygon) const {
+        return polygonStart[polygon + 1] - polygonStart[polygon];
+    }
+    // x, y, z per point.
+    std::vector<float> positions() const;
     std::vector<unsigned> polygon(unsigned index) const;
     std::string tag(unsigned polygon, uint32_t tagType) const; // "" when none
     const ModoMap* map(uint32_t type, const std::string& name) const;
@@ -143,6 +158,7 @@ class ModoScene final : public LxScene {
     bool pointIndex(const ModoMesh& mesh, LxPointId handle, unsigned* index) const;
     bool polygonIndex(const ModoMesh& mesh, LxPolygonId handle, unsigned* index) const;
     ModoMap* mapOf(ModoMesh& mesh, LxMapId map);
+    static void appendPoint(ModoMesh& mesh, const float position[3]);
 
     long calls_ = 0;
     std::string text_;

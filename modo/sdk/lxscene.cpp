@@ -287,6 +287,10 @@ size_t CLxSceneSaver::mesh_PointCount() {
     return scene_->pointCount(item_);
 }
 
+size_t CLxSceneSaver::mesh_PolygonCount() {
+    return scene_->polygonCount(item_);
+}
+
 void CLxSceneSaver::step() {
     if (++visits_ % kStepEvery != 0 || !monitor_ || !format_->ff_Enabled())
         return;

@@ -95,6 +95,7 @@ class CLxSceneSaver : public CLxImpl_Saver {
     // name when null) for the point and polygon map reads of that type.
     bool mesh_SelectMap(uint32_t type, const char* name);
     size_t mesh_PointCount();
+    size_t mesh_PolygonCount();
     // Visit every point or polygon of the current mesh.
     void mesh_EnumPoints();
     void mesh_EnumPolygons();

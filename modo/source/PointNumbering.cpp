@@ -1,5 +1,6 @@
 #include "PointNumbering.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 namespace {
@@ -17,7 +18,20 @@ void PointNumbering::reset(size_t count) {
     used_ = 0;
     reserved_ = count;
     sequence_ = true;
-    first_ = step_ = 0;
+    first_ = step_ = last_ = 0;
+}
+
+void PointNumbering::setStep(uint64_t step) {
+    step_ = step;
+    shift_ = 0;
+    while ((step >> shift_ & 1) == 0)
+        ++shift_;
+    const uint64_t odd = step >> shift_;
+    uint64_t inverse = odd; // right in the lowest 3 bits; each round doubles them
+    for (int round = 0; round < 5; ++round)
+        inverse *= 2 - odd * inverse;
+    inverse_ = inverse;
+    largest_ = UINT64_MAX / odd;
 }
 
 size_t PointNumbering::slot(uint64_t handle) const {
@@ -35,9 +49,9 @@ void PointNumbering::add(uint64_t handle) {
         if (used_ == 0)
             first_ = handle;
         else if (used_ == 1 && handle > first_)
-            step_ = handle - first_;
-        const uint64_t last = first_ + (used_ - 1) * step_;
-        if (used_ == 0 || (handle > last && handle - last == step_)) {
+            setStep(handle - first_);
+        if (used_ == 0 || (handle > last_ && handle - last_ == step_)) {
+            last_ = handle;
             ++used_;
             return;
         }
@@ -71,9 +85,14 @@ int64_t PointNumbering::find(uint64_t handle) const {
         const uint64_t offset = handle - first_;
         if (offset == 0)
             return 0;
-        if (step_ == 0 || offset % step_ != 0 || offset / step_ >= used_)
+        if (step_ == 0 || (offset & ((uint64_t{1} << shift_) - 1)) != 0)
             return -1;
-        return static_cast<int64_t>(offset / step_);
+        // offset >> shift_ is a multiple of the odd part exactly when this
+        // product is no larger than the largest quotient; it is then the quotient.
+        const uint64_t quotient = (offset >> shift_) * inverse_;
+        if (quotient > largest_ || quotient >= used_)
+            return -1;
+        return static_cast<int64_t>(quotient);
     }
     if (slots_.empty())
         return -1;

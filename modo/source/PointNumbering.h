@@ -4,7 +4,8 @@
 // A slot holds the handle beside its number, so a look-up touches one
 // cache line. While the handles met form one rising sequence of equal steps
 // (as handles into one array of points do), a number is computed from its
-// handle and the table is filled only when the sequence breaks.
+// handle, by a multiplication rather than a division, and the table is
+// filled only when the sequence breaks.
 #pragma once
 
 #include <cstddef>
@@ -31,10 +32,15 @@ class PointNumbering {
     void insert(uint64_t handle, uint32_t number);
     // Moves the sequence's handles into the table.
     void leaveSequence();
+    void setStep(uint64_t step);
 
     std::vector<Slot> slots_;
     size_t used_ = 0;
     size_t reserved_ = 0;
     bool sequence_ = true;
-    uint64_t first_ = 0, step_ = 0;
+    uint64_t first_ = 0, step_ = 0, last_ = 0;
+    // The step as odd * 2^shift: the inverse of odd modulo 2^64 and the
+    // largest quotient by odd, for the exact division by the step.
+    unsigned shift_ = 0;
+    uint64_t inverse_ = 0, largest_ = 0;
 };

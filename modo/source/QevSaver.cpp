@@ -1,12 +1,15 @@
 #include "QevSaver.h"
 
 #include <climits>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 
 namespace {
 
 constexpr const char* kMeshType = "mesh";
+// Points written to the file at a time.
+constexpr size_t kPointChunk = 4096;
 
 // The size field of a block of count elements of elementBytes each; a
 // block that would not fit the 32-bit field is refused.
@@ -32,8 +35,20 @@ void CQevSaver::WriteBlockHeader(int32_t tag, int32_t size, int32_t count, float
 void CQevSaver::ClearBuffers() {
     numbers_ = PointNumbering();
     points_ = std::vector<float>();
-    faces_ = std::vector<int32_t>();
-    uvs_ = std::vector<float>();
+    block_ = std::vector<uint32_t>();
+    pointsMet_ = 0;
+    materialText_ = nullptr;
+}
+
+void CQevSaver::PushWord(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    block_.push_back(bits);
+}
+
+void CQevSaver::FlushPoints() {
+    WriteFloats(points_.data(), points_.size());
+    points_.clear();
 }
 
 LxResult CQevSaver::SaveScene() {
@@ -74,29 +89,36 @@ void CQevSaver::WriteMesh() {
         scn_LastSelectedMap(kLxMapMorph, morph) && mesh_SelectMap(kLxMapMorph, morph.c_str());
     scn_WorldTransform(0.0, matrix_, offset_);
 
+    // Every point visited is written, one for each of the mesh's points.
     const size_t pointCount = mesh_PointCount();
-    numbers_.reset(pointCount);
-    points_.reserve(3 * pointCount);
-    mesh_EnumPoints();
-    const int64_t n = static_cast<int64_t>(points_.size() / 3);
+    const int64_t n = static_cast<int64_t>(pointCount);
     WriteBlockHeader(BLOCK_VERTICES, blockSize(12, n), static_cast<int32_t>(n), 0.0f);
-    WriteFloats(points_.data(), points_.size());
+    numbers_.reset(pointCount);
+    points_.reserve(3 * kPointChunk);
+    pointsMet_ = 0;
+    mesh_EnumPoints();
+    FlushPoints();
+    if (pointsMet_ != pointCount && !scn_Failed())
+        throw std::runtime_error("the point walk did not visit the mesh's points");
 
+    // Room for the UVs, the larger block, from the start.
+    block_.reserve(8 * mesh_PolygonCount());
     mode_ = kCollectFaces;
+    materialText_ = nullptr;
     mesh_EnumPolygons();
-    const int64_t f = static_cast<int64_t>(faces_.size() / 4);
+    const int64_t f = static_cast<int64_t>(block_.size() / 4);
     WriteBlockHeader(BLOCK_FACES, blockSize(16, f), static_cast<int32_t>(f), 0.0f);
-    WriteInt32s(faces_.data(), faces_.size());
+    WriteBytes(block_.data(), block_.size() * sizeof(uint32_t));
 
     allCornersHaveUVs_ = true;
     mode_ = kCollectUVs;
-    uvs_.reserve(faces_.size() * 2);
+    block_.clear(); // keeps its room
     mesh_SelectMap(kLxMapUV, nullptr);
     mesh_EnumPolygons();
     if (allCornersHaveUVs_) {
-        const int64_t pairs = static_cast<int64_t>(uvs_.size() / 2);
+        const int64_t pairs = static_cast<int64_t>(block_.size() / 2);
         WriteBlockHeader(BLOCK_UVS, blockSize(8, pairs), static_cast<int32_t>(pairs / 4), 0.0f);
-        WriteFloats(uvs_.data(), uvs_.size());
+        WriteBytes(block_.data(), block_.size() * sizeof(uint32_t));
     }
 
     mode_ = kNothing;
@@ -118,6 +140,9 @@ void CQevSaver::OnPoint() {
     TransformPoint(matrix_, position, world);
     for (int i = 0; i < 3; ++i)
         points_.push_back(static_cast<float>(world[i] + offset_[i]));
+    ++pointsMet_;
+    if (points_.size() == 3 * kPointChunk)
+        FlushPoints();
 }
 
 void CQevSaver::OnPolygonIndex(unsigned index) {
@@ -137,11 +162,11 @@ void CQevSaver::OnPolygon() {
         return; // no UV block will be written
     for (unsigned corner = 0; corner < 4; ++corner) {
         if (corner >= pol_VertexCount()) {
-            uvs_.push_back(0.0f);
-            uvs_.push_back(0.0f);
+            PushWord(0.0f);
+            PushWord(0.0f);
         } else if (!CollectPolygonUV(corner)) {
             allCornersHaveUVs_ = false;
-            uvs_ = std::vector<float>();
+            block_ = std::vector<uint32_t>();
             return;
         }
     }
@@ -149,9 +174,12 @@ void CQevSaver::OnPolygon() {
 
 void CQevSaver::CollectPolygon() {
     const char* tag = pol_Tag(kLxTagMaterial);
-    if (tag && material_ != tag) {
-        material_ = tag;
-        materials_.insert(tag);
+    if (tag && tag != materialText_) {
+        if (material_ != tag) {
+            material_ = tag;
+            materials_.insert(tag);
+        }
+        materialText_ = tag;
     }
     const unsigned count = pol_VertexCount();
     for (unsigned corner = 0; corner < 4; ++corner) {
@@ -161,7 +189,7 @@ void CQevSaver::CollectPolygon() {
             if (number < 0)
                 throw std::runtime_error("a polygon names a point the mesh does not have");
         }
-        faces_.push_back(static_cast<int32_t>(number));
+        PushWord(static_cast<int32_t>(number));
     }
 }
 
@@ -169,8 +197,8 @@ bool CQevSaver::CollectPolygonUV(unsigned corner) {
     float uv[2];
     if (!pol_MapValue(kLxMapUV, corner, uv))
         return false;
-    uvs_.push_back(uv[0]);
-    uvs_.push_back(1.0f - uv[1]);
+    PushWord(uv[0]);
+    PushWord(1.0f - uv[1]);
     return true;
 }
 

@@ -4,6 +4,11 @@
 // diffuse, displacement and normal layers of each material its polygons
 // use. The file is written beside the target and moved into place only
 // when everything was written.
+//
+// Memory: points go to the file a few thousand at a time (their block's
+// count, the mesh's point count, is known before the walk); faces and then
+// UVs are collected in one buffer, reused, because the face count and
+// whether a UV block is written at all are known only after their walks.
 #pragma once
 
 #include "PointNumbering.h"
@@ -37,6 +42,9 @@ class CQevSaver : public CLxSceneSaver, public CQevFormat {
     enum Mode { kNothing = 0, kCollectUVs = 1, kCollectFaces = 2 };
 
     void ClearBuffers();
+    void FlushPoints();
+    void PushWord(int32_t value) { block_.push_back(static_cast<uint32_t>(value)); }
+    void PushWord(float value);
 
     QevLogMessage log_;
     Mode mode_ = kNothing;
@@ -45,10 +53,14 @@ class CQevSaver : public CLxSceneSaver, public CQevFormat {
     double matrix_[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     double offset_[3] = {0, 0, 0};
     PointNumbering numbers_;
-    std::vector<float> points_;
-    std::vector<int32_t> faces_;
-    std::vector<float> uvs_;
+    std::vector<float> points_; // x, y, z per point, up to kPointChunk points
+    size_t pointsMet_ = 0;
+    std::vector<uint32_t> block_; // four int32 per face, then u, 1 - v per corner as float
     std::vector<int> polygonIndices_;
     std::string material_;
+    // The tag text that last became or matched the current material: while
+    // the scene is unchanged the same text comes back at the same address,
+    // so most polygons need no comparison.
+    const char* materialText_ = nullptr;
     std::set<std::string> materials_;
 };

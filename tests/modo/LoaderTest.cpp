@@ -67,7 +67,7 @@ TEST_F(ModoTest, MeshWithUVsAndTextureGivesTheRecordedScene) {
     EXPECT_EQ(items[5].name, "");
 
     const ModoMesh& mesh = scene.mesh(5);
-    EXPECT_EQ(mesh.points,
+    EXPECT_EQ(mesh.positions(),
               (std::vector<float>{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 2, 0.5f, 0.25f}));
     ASSERT_EQ(mesh.polygonCount(), 2u);
     EXPECT_THAT(mesh.polygon(0), ElementsAre(0, 1, 2, 3));

@@ -43,6 +43,30 @@ TEST(PointNumbering, NumbersHandlesInTheOrderMet) {
     checkNumbering({1000001}, "one");
 }
 
+TEST(PointNumbering, NumbersComputedFromASequenceAreExact) {
+    // Odd, even and huge steps: a handle between two of the sequence, before
+    // it or past its end has no number.
+    for (uint64_t step : {uint64_t{1}, uint64_t{2}, uint64_t{3}, uint64_t{48}, uint64_t{1000003},
+                          (uint64_t{1} << 40) + 6}) {
+        PointNumbering numbering;
+        numbering.reset(100);
+        const uint64_t first = 0x5000000000ull;
+        for (uint64_t k = 0; k < 100; ++k)
+            numbering.add(first + k * step);
+        for (uint64_t k = 0; k < 100; ++k) {
+            const uint64_t handle = first + k * step;
+            EXPECT_EQ(numbering.find(handle), static_cast<int64_t>(k)) << step;
+            if (step > 1) {
+                EXPECT_EQ(numbering.find(handle + 1), -1) << step << " " << k;
+                EXPECT_EQ(numbering.find(handle + (step + 1) / 2), -1) << step << " " << k;
+            }
+        }
+        EXPECT_EQ(numbering.find(first + 100 * step), -1) << step;
+        EXPECT_EQ(numbering.find(first - step), -1) << step;
+        EXPECT_EQ(numbering.find(first + (~uint64_t{0} / step) * step), -1) << step;
+    }
+}
+
 TEST(PointNumbering, GrowsBeyondWhatWasReserved) {
     PointNumbering numbering;
     numbering.reset(2);
