@@ -28,6 +28,19 @@ bool send(const HubLibrary& hub, int app, ProcessWatch& watch) {
            watch.waitForEnd(kSender, kTimeoutMs);
 }
 
+// The sender restores Maya asynchronously, so Maya's own thread may not have
+// done it yet when the sender ends: wait a while for it.
+bool becomesRestored(const char* className, const char* title) {
+    for (int waited = 0;; waited += 20) {
+        HWND window = FindWindowA(className, title);
+        if (window && !IsIconic(window))
+            return true;
+        if (waited >= 5000)
+            return false;
+        Sleep(20);
+    }
+}
+
 bool sendWithMayaRunning(const HubLibrary& hub, int app, const std::string& maya) {
     StandInProcess running;
     if (!running.start(maya,
@@ -40,7 +53,7 @@ bool sendWithMayaRunning(const HubLibrary& hub, int app, const std::string& maya
     ProcessWatch watch({kSender});
     const bool sent = send(hub, app, watch);
     const double ms = watch.nowMs();
-    const bool restored = !IsIconic(FindWindowA("QWidget", "Autodesk Maya 2011: untitled"));
+    const bool restored = sent && becomesRestored("QWidget", "Autodesk Maya 2011: untitled");
     const std::string record = running.stop();
     const std::string click = "posted: window=3 message=0x20";
     const bool clicked = record.find(click + "1 wparam=0x0 lparam=0x100030") != std::string::npos &&
