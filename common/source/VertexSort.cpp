@@ -29,8 +29,8 @@ struct RecordLess {
 #ifdef QEV_VERTEX_SORT_SSE2
         // Lane 3 holds the indices' bits; its answers are masked off.
         const __m128 d = _mm_sub_ps(_mm_load_ps(a.p), _mm_load_ps(b.p));
-        const unsigned before = static_cast<unsigned>(
-            _mm_movemask_ps(_mm_cmplt_ps(d, _mm_set1_ps(-tolerance))));
+        const unsigned before =
+            static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(d, _mm_set1_ps(-tolerance))));
         const unsigned after =
             static_cast<unsigned>(_mm_movemask_ps(_mm_cmpgt_ps(d, _mm_set1_ps(tolerance))));
 #else
@@ -48,10 +48,9 @@ struct RecordLess {
 };
 
 constexpr int64_t kRunLength = 32;
-// Merge passes below this width run block by block, each block of twice
-// the width sorted in both buffers while it sits in the cache. The merges
-// are the same as pass by pass over the whole array: a block boundary is
-// a boundary of every merge below the width.
+// Merge passes below this width run block by block while the block sits
+// in the cache. The merges are the same as pass by pass over the whole
+// array: a block boundary is a boundary of every merge below the width.
 constexpr int64_t kCacheBlock = 8192;
 
 // Sorts one short run in place by insertion. Every step stays inside
@@ -105,10 +104,16 @@ struct Merge {
         a += ~right & 1;
     }
 
+    // The side left over may already sit where it belongs.
     void copyRest() {
-        memcpy(out, a, static_cast<size_t>(aEnd - a) * sizeof *a);
+        moveTo(out, a, aEnd);
         out += aEnd - a;
-        memcpy(out, b, static_cast<size_t>(bEnd - b) * sizeof *b);
+        moveTo(out, b, bEnd);
+    }
+
+    static void moveTo(SortRecord* to, const SortRecord* first, const SortRecord* last) {
+        if (to != first)
+            memmove(to, first, static_cast<size_t>(last - first) * sizeof *first);
     }
 };
 
@@ -128,24 +133,36 @@ template <int lanes> void stepSideBySide(Merge* merges, const RecordLess& less) 
     }
 }
 
-// One pass over [begin, end) of from into to: neighbouring runs of width
-// merged, the runs starting at multiples of 2 width from begin. Up to four
-// merges run side by side.
-void mergePass(const SortRecord* from, SortRecord* to, int64_t begin, int64_t end, int64_t width,
+// One pass over [begin, end) of records: neighbouring runs of width merged
+// in place, the runs starting at multiples of 2 width from begin. The
+// shorter run of a merge moves to spare first, at (start - begin) / 2, so
+// spare needs half of end - begin. Up to four merges run side by side.
+void mergePass(SortRecord* records, SortRecord* spare, int64_t begin, int64_t end, int64_t width,
                const RecordLess& less) {
     int64_t next = begin;
-    // Starts the next merge that needs comparing; the others are copied.
+    // Starts the next merge that needs comparing; runs already in order
+    // (common in sorted and mesh-ordered stretches) stay where they are.
     auto startNext = [&](Merge& merge) {
         while (next < end) {
-            const int64_t start = next;
-            const int64_t middle = std::min(start + width, end);
-            const int64_t stop = std::min(start + 2 * width, end);
-            next = stop;
-            merge = Merge{from + start, from + middle, from + middle, from + stop, to + start};
-            // Already in order (common in sorted and mesh-ordered stretches).
-            if (middle < stop && less(*merge.b, merge.aEnd[-1]))
-                return true;
-            merge.copyRest();
+            SortRecord* const first = records + next;
+            SortRecord* const middle = records + std::min(next + width, end);
+            SortRecord* const last = records + std::min(next + 2 * width, end);
+            SortRecord* const aside = spare + (next - begin) / 2;
+            next = last - records;
+            if (middle == last || !less(*middle, middle[-1]))
+                continue;
+            const int64_t left = middle - first, right = last - middle;
+            if (left <= right) {
+                // The output never overtakes the right run's reading.
+                memcpy(aside, first, static_cast<size_t>(left) * sizeof *first);
+                merge = Merge{aside, aside + left, middle, last, first};
+            } else {
+                // The left run moves to the end, behind the output.
+                memcpy(aside, middle, static_cast<size_t>(right) * sizeof *first);
+                memmove(first + right, first, static_cast<size_t>(left) * sizeof *first);
+                merge = Merge{first + right, last, aside, aside + right, first};
+            }
+            return true;
         }
         return false;
     };
@@ -156,10 +173,18 @@ void mergePass(const SortRecord* from, SortRecord* to, int64_t begin, int64_t en
         ++running;
     while (running > 0) {
         switch (running) {
-        case 4: stepSideBySide<4>(merges, less); break;
-        case 3: stepSideBySide<3>(merges, less); break;
-        case 2: stepSideBySide<2>(merges, less); break;
-        default: stepSideBySide<1>(merges, less); break;
+        case 4:
+            stepSideBySide<4>(merges, less);
+            break;
+        case 3:
+            stepSideBySide<3>(merges, less);
+            break;
+        case 2:
+            stepSideBySide<2>(merges, less);
+            break;
+        default:
+            stepSideBySide<1>(merges, less);
+            break;
         }
         for (int k = 0; k < running;) {
             if (merges[k].stepsLeftOnBothSides() > 0) {
@@ -185,33 +210,23 @@ void sortIndicesWithTolerance(MVArray<int32_t>& indices, const MVArray<MVVec3>& 
     if (n == 0)
         return;
 
-    std::unique_ptr<SortRecord[]> first(new SortRecord[static_cast<size_t>(n)]);
-    std::unique_ptr<SortRecord[]> second(new SortRecord[static_cast<size_t>(n)]);
-    SortRecord* from = first.get();
-    SortRecord* to = second.get();
+    // The records, and room for the shorter run of each merge: 24 bytes a
+    // vertex.
+    std::unique_ptr<SortRecord[]> records(new SortRecord[static_cast<size_t>(n)]);
+    std::unique_ptr<SortRecord[]> spare(new SortRecord[static_cast<size_t>(n / 2 + 1)]);
     const MVVec3* v = vertices.data();
-    const int64_t blockWidth = std::min<int64_t>(kCacheBlock, n);
     for (int64_t block = 0; block < n; block += kCacheBlock) {
         const int64_t end = std::min<int64_t>(block + kCacheBlock, n);
         for (int64_t i = block; i < end; ++i)
-            from[i] = SortRecord{{v[i].c[0], v[i].c[1], v[i].c[2]}, static_cast<int32_t>(i)};
+            records[i] = SortRecord{{v[i].c[0], v[i].c[1], v[i].c[2]}, static_cast<int32_t>(i)};
         for (int64_t start = block; start < end; start += kRunLength)
-            sortRun(from + start, from + std::min(start + kRunLength, end), less);
-        // Even the last, short block takes every pass, so that all blocks
-        // end in the same buffer.
-        SortRecord* blockFrom = from;
-        SortRecord* blockTo = to;
-        for (int64_t width = kRunLength; width < blockWidth; width *= 2) {
-            mergePass(blockFrom, blockTo, block, end, width, less);
-            std::swap(blockFrom, blockTo);
-        }
+            sortRun(&records[start], &records[0] + std::min(start + kRunLength, end), less);
+        for (int64_t width = kRunLength; width < kCacheBlock && width < end - block; width *= 2)
+            mergePass(records.get(), spare.get(), block, end, width, less);
     }
-    for (int64_t width = kRunLength; width < blockWidth; width *= 2)
-        std::swap(from, to);
-    for (int64_t width = blockWidth; width < n; width *= 2) {
-        mergePass(from, to, 0, n, width, less);
-        std::swap(from, to);
-    }
+    for (int64_t width = kCacheBlock; width < n; width *= 2)
+        mergePass(records.get(), spare.get(), 0, n, width, less);
+    const SortRecord* from = records.get();
     int32_t* out = indices.data();
     for (int32_t i = 0; i < n; ++i)
         out[i] = from[i].index;
