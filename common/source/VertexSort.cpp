@@ -13,7 +13,7 @@ namespace {
 
 // Each vertex travels with its index, so the merges read memory in order
 // instead of jumping to the vertex of every index they compare.
-struct alignas(16) SortRecord {
+struct SortRecord {
     float p[3];
     int32_t index;
 };
@@ -27,8 +27,11 @@ struct RecordLess {
 
     bool operator()(const SortRecord& a, const SortRecord& b) const {
 #ifdef QEV_VERTEX_SORT_SSE2
-        // Lane 3 holds the indices' bits; its answers are masked off.
-        const __m128 d = _mm_sub_ps(_mm_load_ps(a.p), _mm_load_ps(b.p));
+        // Lane 3 holds the index; cleared, so that no index's bits are
+        // taken for a denormal float (slow on some processors).
+        const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+        const __m128 d =
+            _mm_sub_ps(_mm_and_ps(_mm_loadu_ps(a.p), xyz), _mm_and_ps(_mm_loadu_ps(b.p), xyz));
         const unsigned before =
             static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(d, _mm_set1_ps(-tolerance))));
         const unsigned after =
