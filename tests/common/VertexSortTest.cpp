@@ -48,6 +48,34 @@ std::vector<int32_t> identity(size_t n) {
     return order;
 }
 
+// The sort's result written plainly on indices: runs of 32 sorted by
+// insertion, then bottom-up merges of neighbouring runs, the left run
+// first on ties, a pair already in order (the right run's first not
+// before the left run's last) left as it is. Where the comparison is not
+// an ordering this, and only this, fixes the order that comes out.
+std::vector<int32_t> plainMergeSort(const std::vector<MVVec3>& points, float tolerance) {
+    const VertexToleranceLess less{points.data(), tolerance > 0.0f ? tolerance : 0.0f};
+    const size_t n = points.size();
+    std::vector<int32_t> order = identity(n), merged(n);
+    for (size_t start = 0; start < n; start += 32)
+        for (size_t i = start + 1; i < std::min(start + 32, n); ++i)
+            for (size_t j = i; j > start && less(order[j], order[j - 1]); --j)
+                std::swap(order[j], order[j - 1]);
+    for (size_t width = 32; width < n; width *= 2) {
+        for (size_t start = 0; start < n; start += 2 * width) {
+            const size_t middle = std::min(start + width, n), end = std::min(start + 2 * width, n);
+            size_t a = start, b = middle, out = start;
+            if (b < end && less(order[b], order[middle - 1]))
+                while (a < middle && b < end)
+                    merged[out++] = less(order[b], order[a]) ? order[b++] : order[a++];
+            std::copy(order.begin() + a, order.begin() + middle, merged.begin() + out);
+            std::copy(order.begin() + b, order.begin() + end, merged.begin() + out + (middle - a));
+        }
+        order.swap(merged);
+    }
+    return order;
+}
+
 TEST(VertexToleranceLess, DecidesAxisByAxisThenByIndex) {
     const std::vector<MVVec3> v = {
         {0, 0, 0}, {0.005f, 5, 0}, {0.004f, 0.003f, -0.009f}, {0.02f, -9, -9}, {0, 0, -0.02f}};
@@ -142,6 +170,62 @@ TEST(VertexSort, InconsistentComparisonsStillGiveAPermutation) {
     for (const auto& points : inputs)
         for (float tolerance : {0.01f, 0.0f, -1.0f, kNaN, kInf, 1e30f, 0.5f})
             EXPECT_TRUE(isPermutation(sorted(points, tolerance), points.size())) << tolerance;
+}
+
+// Whatever the comparison answers, the order is the plain merge sort's: for
+// inputs where it is an ordering and where it runs in circles, with NaN,
+// infinities and signed zeros, at sizes around the runs, the halves of
+// the merges and the blocks the sort works in.
+TEST(VertexSort, GivesThePlainMergeSortsOrderForAnyInput) {
+    using Make = MVVec3 (*)(std::mt19937&, int);
+    const std::pair<const char*, Make> kinds[] = {
+        {"uniform",
+         [](std::mt19937& r, int) {
+             std::uniform_real_distribution<float> u(0.0f, 1.0f);
+             return MVVec3(u(r), u(r), u(r));
+         }},
+        {"chains 0.6 t apart",
+         [](std::mt19937& r, int) {
+             std::uniform_int_distribution<int> step(0, 6);
+             return MVVec3(0.006f * float(step(r)), 0.006f * float(step(r)),
+                           0.006f * float(step(r)));
+         }},
+        {"descending x, NaN now and then",
+         [](std::mt19937& r, int i) {
+             std::uniform_real_distribution<float> u(0.0f, 1.0f);
+             MVVec3 p(1.0f - 1e-3f * float(i), u(r), u(r));
+             if (i % 97 == 5)
+                 p[i % 3] = kNaN;
+             return p;
+         }},
+        {"special values",
+         [](std::mt19937& r, int) {
+             static const float s[] = {-1.0f, -0.0f, 0.0f, 1e-30f, 0.5f, kNaN, kInf, -kInf};
+             return MVVec3(s[r() % 8], s[r() % 8], s[r() % 8]);
+         }},
+        {"x in bands, sawtooth",
+         [](std::mt19937& r, int i) {
+             std::uniform_real_distribution<float> u(0.0f, 0.02f);
+             return MVVec3(float(i % 40) * 0.004f - float(i / 40) * 1e-6f, float(i % 7) * 0.004f,
+                           u(r));
+         }},
+        {"descending x with infinities",
+         [](std::mt19937&, int i) {
+             const float x = i % 11 == 0 ? -kInf : i % 13 == 0 ? kInf : -0.0031f * float(i);
+             return MVVec3(x, 0.0f, 0.0f);
+         }},
+    };
+    for (size_t n : {2u, 31u, 33u, 1000u, 4097u, 16385u, 2 * 8192u + 33u}) {
+        std::mt19937 random(static_cast<unsigned>(n));
+        for (const auto& kind : kinds) {
+            std::vector<MVVec3> points;
+            for (size_t i = 0; i < n; ++i)
+                points.push_back(kind.second(random, static_cast<int>(i)));
+            for (float tolerance : {0.0f, 0.01f, 0.05f, kNaN, kInf})
+                EXPECT_EQ(sorted(points, tolerance), plainMergeSort(points, tolerance))
+                    << kind.first << ", " << n << " vertices, tolerance " << tolerance;
+        }
+    }
 }
 
 TEST(VertexSort, EqualVerticesAndHugeTolerancesKeepTheIndexOrder) {
