@@ -7,11 +7,12 @@ cd "$root"
 scripts/deps.sh
 scripts/build.sh
 
-# Under Wine on a loaded machine a process start was, rarely, lost (seen once
-# each in three different process tests, never reproduced since, also not in
-# repeated runs at a load of 30 on 8 cores). A Windows test that fails is
-# run once more, by itself, and named plainly here; its first failure stays
-# in the output above, and a failure that repeats fails the run.
+# A Windows test that fails is run once more, by itself, and named plainly
+# here; its first failure stays in the output above, and a failure that
+# repeats fails the run. Kept for Wine's own rare faults on a loaded machine
+# (once, the dynamic loader's assertion as a wine64 process exited after its
+# tests had passed); the races of our own that once looked like lost
+# process starts are mended.
 status=0
 for dir in native windows-x64 windows-x86; do
     echo "== testing $dir"
