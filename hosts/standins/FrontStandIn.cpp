@@ -1,13 +1,18 @@
 // A stand-in for an application that the senders start and bring to the
 // front (Ardune, Cinema 4D, Maya, Photoshop). Copied to the application's
 // name, it runs in one of two ways, told apart by its first argument:
-//  - started by the program under test (any arguments): it records
-//    how it was started into "<its own path>.record.txt" and exits without
+//  - started by the program under test (any arguments): it adds a record
+//    of how it was started to "<its own path>.record.txt" and exits without
 //    opening a window, so a fresh start never offers a window to raise:
 //      cmdline=<the whole command line>
 //      args=<the command line after the program>
 //      cwd=<the working folder>
 //      show=<the show mode it was given, -1 when none>
+//    Every start adds its record after those already there (a program that
+//    starts the application twice leaves two, in the order they were
+//    written), so a late first start never hides the second. The environment
+//    variable QEV_STANDIN_RECORD_DELAY_MS delays the write, for the test that
+//    makes two starts finish in the wrong order.
 //  - started by a test through StandInProcess (--qev-serve NAME RECORD
 //    SPEC...): it owns the windows of the specs ("top:Ardune", "owned:C4DR1",
 //    "child:Receiver;parent=0", see WindowOwner.h) until "NAME.stop" is set
@@ -16,7 +21,8 @@
 //    activated, then one "posted: <message>" line per message posted to its
 //    windows and one "sent: <message>" line per message another process sent
 //    them (postedMessageLine).
-// Records are written beside and moved into place whole.
+// Records are written beside and moved into place whole, so a reader never
+// sees part of one.
 #include "LaunchRecord.h"
 #include "StandInProcess.h"
 #include "WindowOwner.h"
@@ -24,6 +30,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -54,9 +61,45 @@ std::string argumentsOf(const char* line) {
     return p;
 }
 
+// The file's bytes, "" when there is none yet; false when it exists but
+// cannot be read (its records must not be dropped).
+bool readExisting(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_FILE_NOT_FOUND;
+    char block[4096];
+    DWORD n = 0;
+    BOOL ok = TRUE;
+    while ((ok = ReadFile(file, block, sizeof block, &n, nullptr)) && n > 0)
+        bytes.append(block, n);
+    CloseHandle(file);
+    return ok != FALSE;
+}
+
 int recordLaunch() {
     const std::string record = launchRecord() + "args=" + argumentsOf(GetCommandLineA()) + "\n";
-    return writeFileWhole(ownExePath() + ".record.txt", record) ? 0 : 2;
+    const std::string path = ownExePath() + ".record.txt";
+    char delay[16] = "";
+    if (GetEnvironmentVariableA("QEV_STANDIN_RECORD_DELAY_MS", delay, sizeof delay) > 0)
+        Sleep(static_cast<DWORD>(atoi(delay)));
+    // One start at a time reads the records and writes them back with its
+    // own: two starts that both read the old file would lose one record.
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, "QevFrontStandIn.record");
+    if (!mutex)
+        return 2;
+    const DWORD waited = WaitForSingleObject(mutex, 30000);
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+        CloseHandle(mutex);
+        return 2;
+    }
+    std::string existing;
+    const bool ok = readExisting(path, existing) && writeFileWhole(path, existing + record);
+    ReleaseMutex(mutex);
+    CloseHandle(mutex);
+    return ok ? 0 : 2;
 }
 
 LRESULT CALLBACK recordFront(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

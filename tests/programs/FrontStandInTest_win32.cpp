@@ -4,10 +4,14 @@
 // records what is sent to them as well as what is posted.
 #include "LaunchFixture.h"
 #include "StandInProcess.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -33,6 +37,32 @@ TEST_F(FrontStandIn, TwoArgumentsWithoutTheMarkerAreALaunch) {
     EXPECT_TRUE(runProgram(kApp, "-script \"C:\\a b\\QevmarkToMaya.mel\"").exitedWith(0));
     const std::string record = launchRecord(kApp);
     EXPECT_EQ(recordValue(record, "args"), "-script \"C:\\a b\\QevmarkToMaya.mel\"");
+}
+
+// A program that starts the application twice, the first start finishing
+// last (as a start without arguments can under load): the later record must
+// not hide the earlier one.
+TEST_F(FrontStandIn, EveryStartAddsItsRecordWhicheverFinishesFirst) {
+    ProcessRun late;
+    std::thread first([&late] {
+        late = runProgram(kApp, ProcessOptions{"", {{"QEV_STANDIN_RECORD_DELAY_MS", "3000"}}, "",
+                                               20000});
+    });
+    Sleep(300); // the first start is under way, waiting to write
+    const ProcessRun second = runProgram(kApp, "\"C:\\a b\\Load3DMesh.jsx\"");
+    first.join();
+    ASSERT_TRUE(late.exitedWith(0)) << late;
+    ASSERT_TRUE(second.exitedWith(0)) << second;
+    const std::vector<std::string> records = launchRecords(kApp);
+    ASSERT_EQ(records.size(), 2u) << readBytes(kApp + ".record.txt");
+    std::vector<std::string> args;
+    for (const std::string& record : records) {
+        EXPECT_NE(recordValue(record, "cmdline").find(kApp), std::string::npos) << record;
+        args.push_back(recordValue(record, "args"));
+    }
+    // Usually the second start's record comes first; either order keeps both.
+    std::sort(args.begin(), args.end());
+    EXPECT_EQ(args, (std::vector<std::string>{"", "\"C:\\a b\\Load3DMesh.jsx\""}));
 }
 
 TEST_F(FrontStandIn, ServesTitledNestedIconicAndHungWindowsAndRecordsSentMessages) {

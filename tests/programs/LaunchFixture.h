@@ -22,8 +22,16 @@ int runProgramIn(const std::string& program, const std::string& folder, int time
 SeenDialog runExpectingDialog(const std::string& program, const std::string& folder, int& exitCode);
 
 // What a stand-in started by the program recorded beside its executable
-// ("" when it did not start within the time-out).
+// ("" when it did not start within the time-out). Every start adds its
+// record to the file: after one start it holds just that one.
 std::string launchRecord(const std::string& standInPath, int timeoutMs = 10000);
+// The records in the file as it is now, one a start, in the order they were
+// written.
+std::vector<std::string> launchRecords(const std::string& standInPath);
+// True once a start with exactly these arguments has been recorded; waits
+// up to timeoutMs for it.
+bool hasLaunchWithArgs(const std::string& standInPath, const std::string& args,
+                       int timeoutMs = 15000);
 // True when no launch record appears within a short while.
 bool noLaunchRecord(const std::string& standInPath);
 

@@ -30,6 +30,31 @@ std::string launchRecord(const std::string& standInPath, int timeoutMs) {
     return waitForFile(record, timeoutMs) ? readBytes(record) : std::string();
 }
 
+std::vector<std::string> launchRecords(const std::string& standInPath) {
+    // A record starts with its cmdline= line; a command line has no newline.
+    const std::string bytes = readBytes(standInPath + ".record.txt");
+    std::vector<std::string> records;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t next = bytes.find("\ncmdline=", start);
+        next = next == std::string::npos ? bytes.size() : next + 1;
+        records.push_back(bytes.substr(start, next - start));
+        start = next;
+    }
+    return records;
+}
+
+bool hasLaunchWithArgs(const std::string& standInPath, const std::string& args, int timeoutMs) {
+    for (int waited = 0;; waited += 100) {
+        for (const std::string& record : launchRecords(standInPath))
+            if (recordValue(record, "args") == args)
+                return true;
+        if (waited >= timeoutMs)
+            return false;
+        Sleep(100);
+    }
+}
+
 bool noLaunchRecord(const std::string& standInPath) {
     // Long enough for a stand-in that was started to have written it.
     return !waitForFile(standInPath + ".record.txt", 1000);

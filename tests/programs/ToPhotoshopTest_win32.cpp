@@ -62,17 +62,15 @@ bool logHas(const std::string& text) {
     return readBytes(kLog).find(text) != std::string::npos;
 }
 
-// The configured stand-in's record once it holds the open request; a start
-// without arguments may have written it first.
-std::string openRecord(int timeoutMs = 15000) {
-    const std::string path = kPhotoshop + ".record.txt";
-    for (int waited = 0; waited < timeoutMs; waited += 100) {
-        const std::string record = readBytes(path);
-        if (recordValue(record, "args") == kOpenParameter)
-            return record;
-        Sleep(100);
-    }
-    return readBytes(path);
+// The configured stand-in was started with the open request. A start
+// without arguments may come before it: each start adds its own record, and
+// the open request's is looked for among them, whichever was written last.
+::testing::AssertionResult openRequestRecorded() {
+    if (hasLaunchWithArgs(kPhotoshop, kOpenParameter))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "no start with " << kOpenParameter
+           << "; recorded: " << readBytes(kPhotoshop + ".record.txt");
 }
 
 class ToPhotoshop : public ::testing::Test {
@@ -157,7 +155,7 @@ TEST_F(ToPhotoshop, MissingMeshIsSkippedAndTheOthersReachTheScript) {
     // The copy is the OBJ byte for byte; the MTL names the texture.
     EXPECT_EQ(readBytes(first + ".obj.prevAD2PS.obj"), readBytes(first + ".obj"));
     EXPECT_NE(readBytes(first + ".mtl").find("skin.png"), std::string::npos);
-    EXPECT_EQ(recordValue(openRecord(), "args"), kOpenParameter);
+    EXPECT_TRUE(openRequestRecorded());
     EXPECT_TRUE(noLaunchRecord(kPlanted));
 }
 
@@ -180,7 +178,7 @@ TEST_F(ToPhotoshop, ObjThatCannotBeWrittenIsSkippedAndItsStaleFileNeverSent) {
     const std::string script = readBytes(kScript);
     EXPECT_EQ(script.find("Locked"), std::string::npos);
     EXPECT_NE(script.find("var layerName = \"Good\";"), std::string::npos);
-    EXPECT_EQ(recordValue(openRecord(), "args"), kOpenParameter);
+    EXPECT_TRUE(openRequestRecorded());
 }
 
 TEST_F(ToPhotoshop, DetectionDecidesTheStartAndTheOpenRequestAlwaysGoesOut) {
@@ -217,7 +215,11 @@ TEST_F(ToPhotoshop, DetectionDecidesTheStartAndTheOpenRequestAlwaysGoesOut) {
             logHas("ShellExecute(\"open\", \"" + kPhotoshop + "\", \"" + kOpenParameter + "\")"))
             << row.name;
         EXPECT_FALSE(logHas("ShellExecute -> Error")) << row.name;
-        EXPECT_EQ(recordValue(openRecord(), "args"), kOpenParameter) << row.name;
+        EXPECT_TRUE(openRequestRecorded()) << row.name;
+        // The start without arguments is recorded too, before or after it.
+        if (row.started) {
+            EXPECT_TRUE(hasLaunchWithArgs(kPhotoshop, "")) << row.name;
+        }
         photoshop.stop();
         otherPhotoshop.stop();
     }
