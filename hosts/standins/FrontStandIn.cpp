@@ -132,6 +132,13 @@ int serveWindows(const std::string& name, const std::string& recordPath) {
     recordingFronts = true;
     SetEvent(ready);
     WaitForSingleObject(stop, 120000);
+    // An activation that another process asked for before the stop may still
+    // wait in the windows' queue: a message sent through that queue returns
+    // only after it, so the front is recorded whatever the timing.
+    for (size_t i = 0; i < specs.size(); ++i)
+        if (!specs[i].hung)
+            SendMessageTimeoutA(static_cast<HWND>(owner.window(i)), WM_NULL, 0, 0, SMTO_NORMAL,
+                                2000, nullptr);
     recordingFronts = false;
     owner.stop();
     std::string record = "stopped\n";
