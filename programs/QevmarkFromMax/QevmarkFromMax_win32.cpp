@@ -7,8 +7,8 @@
 //   [IMPORT][<entry>][<.xmax path>]    one object
 // No window, nothing shown; the exit code is always 0.
 #include "AppLauncher.h"
-#include "DiskServer.h"
 #include "MaxReturn.h"
+#include "ObjectList.h"
 #include "ProcessServer.h"
 #include "SharedFolders.h"
 #include "SmallFiles.h"
@@ -27,8 +27,23 @@ namespace {
 
 const char* const kReturnProgram = "C:\\Users\\Public\\Marovek\\Qevmark\\QevmarkFromApp.exe";
 
-// Out of memory on one object loses that object only.
+// Ardune writes the mesh file of every object it sends, so an ".xmax" last
+// written before it is left from an earlier visit to 3ds Max (the object was
+// deleted there, or the side script failed): converted, it would undo all
+// that was sculpted since. Equal times count as this visit, for file
+// systems with coarse times.
+bool writtenBeforeMeshFile(const TextString& xmaxPath, const TextString& qevPath) {
+    WIN32_FILE_ATTRIBUTE_DATA xmax, qev;
+    return GetFileAttributesExA(xmaxPath.text(), GetFileExInfoStandard, &xmax) &&
+           GetFileAttributesExA(qevPath.text(), GetFileExInfoStandard, &qev) &&
+           CompareFileTime(&xmax.ftLastWriteTime, &qev.ftLastWriteTime) < 0;
+}
+
+// Out of memory on one object loses that object only. An ".xmax" of an
+// earlier visit counts as none.
 MaxReturnResult returnObject(const TextString& xmaxPath, const TextString& qevPath) {
+    if (writtenBeforeMeshFile(xmaxPath, qevPath))
+        return MaxReturnResult::unreadable;
     try {
         return returnMaxObject(xmaxPath, qevPath);
     } catch (...) {
@@ -45,12 +60,10 @@ void startReturnToHub() {
 
 // 0 at least one mesh file written, 2 none.
 int importObjectList() {
-    TextList lines;
-    MVDiskServer::readLines(targetAppSettings().objectListFile, lines);
+    ObjectEntries entries;
+    readObjectList(targetAppSettings().objectListFile, entries);
     int written = 0;
-    for (const TextString& entry : lines) {
-        if (entry.isEmpty())
-            continue;
+    for (const TextString& entry : entries) {
         if (returnObject(entry + ".xmax", entry + ".qev") == MaxReturnResult::written)
             ++written;
     }

@@ -10,9 +10,9 @@
 #include "AppLauncher.h"
 #include "AtomicFile.h"
 #include "Clock.h"
-#include "DiskServer.h"
 #include "FixUps.h"
 #include "MaxCommands.h"
+#include "ObjectList.h"
 #include "ProcessServer.h"
 #include "TargetAppSettings.h"
 #include "io/ObjWriter.h"
@@ -260,13 +260,11 @@ bool sendOneObject(const std::string& entry, SentObjects& sent) {
 
 // 0 commands delivered, 1 not delivered, 2 no object converted.
 int sendObjectsToMax() {
-    TextList lines;
-    MVDiskServer::readLines(targetAppSettings().objectListFile, lines);
+    ObjectEntries entries;
+    readObjectList(targetAppSettings().objectListFile, entries);
     const bool running = QevServer::is3DSMaxRunning();
     SentObjects sent;
-    for (const TextString& entry : lines) {
-        if (entry.isEmpty())
-            continue;
+    for (const TextString& entry : entries) {
         // One object that cannot be had (memory, a bad file) loses no other.
         try {
             sendOneObject(entry.text(), sent);

@@ -3,8 +3,8 @@
 // core library (LF) and by the return side (CR LF) read back by every reader,
 // the walk one entry at a time, the texture of the first object and the
 // project folder.
-#include "DiskServer.h"
 #include "HubLibrary.h"
+#include "ObjectList.h"
 #include "QevFileBuilder.h"
 #include "SmallFiles.h"
 #include "TestFiles.h"
@@ -55,11 +55,11 @@ class ObjectListExports : public ::testing::Test {
     }
     // The list as the transfer tools read it.
     static Texts transferToolLines() {
-        TextList lines;
-        EXPECT_TRUE(MVDiskServer::readLines(kList.c_str(), lines));
+        ObjectEntries entries;
+        EXPECT_TRUE(readObjectList(kList.c_str(), entries));
         Texts out;
-        for (const TextString& line : lines)
-            out.emplace_back(line.text() ? line.text() : "");
+        for (const TextString& entry : entries)
+            out.emplace_back(entry.text() ? entry.text() : "");
         return out;
     }
 };
@@ -90,7 +90,7 @@ TEST_F(ObjectListExports, ListWrittenByTheReturnSideIsReadByEveryReader) {
     ASSERT_EQ(readBytes(kList), "  C:\\P\\x \r\n\r\n\tC:\\P\\y\r\n");
 
     EXPECT_EQ(loadedList(), (Texts{"C:\\P\\x", "C:\\P\\y"}));
-    EXPECT_EQ(transferToolLines(), (Texts{"  C:\\P\\x ", "", "\tC:\\P\\y"}));
+    EXPECT_EQ(transferToolLines(), loadedList());
 
     ASSERT_TRUE(writeTextFile(kList.c_str(), "C:\\P\\a\nC:\\P\\b\n"));
     EXPECT_EQ(hub.call("ExtractQevObject"), 1.0f);

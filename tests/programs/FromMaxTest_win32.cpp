@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
@@ -77,6 +79,26 @@ void expectReturnedMesh(const std::string& qevPath) {
     EXPECT_EQ(readBytes(qevPath).find("a.png"), std::string::npos);
 }
 
+// Sets a file's last write to the given seconds from a moment of the test.
+void setLastWrite(const std::string& path, const FILETIME& moment, int seconds) {
+    ULARGE_INTEGER t;
+    t.LowPart = moment.dwLowDateTime;
+    t.HighPart = moment.dwHighDateTime;
+    t.QuadPart += static_cast<int64_t>(seconds) * 10000000;
+    const FILETIME when{t.LowPart, t.HighPart};
+    HANDLE file = CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+    EXPECT_TRUE(SetFileTime(file, nullptr, nullptr, &when)) << path;
+    CloseHandle(file);
+}
+
+FILETIME now() {
+    FILETIME t;
+    GetSystemTimeAsFileTime(&t);
+    return t;
+}
+
 class FromMax : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -106,7 +128,8 @@ TEST_F(FromMax, ListFormReturnsEveryReadableObjectAndStartsTheWayBackOnce) {
                       third = entryPath("Third");
     writeFixture(first + ".xmax");
     writeFixture(third + ".xmax");
-    writeBytes(kObjectList, first + "\r\n" + missing + "\r\n\r\n" + third + "\r\n");
+    // Blanks and tabs around an entry are not part of it.
+    writeBytes(kObjectList, "\t" + first + " \r\n" + missing + "\r\n\r\n  " + third + "\t\r\n");
     EXPECT_EQ(run("UseObjectList"), 0);
     EXPECT_EQ(readBytes(kApplication), "Max");
     expectReturnedMesh(first + ".qev");
@@ -159,14 +182,49 @@ TEST_F(FromMax, EmptyOrMapsOnlyFileLeavesTheOldMeshWhole) {
     // The sender's own map-name file of an entry "Sphere" stamped 12 is
     // exactly the returned-mesh file of an entry "Sphere12".
     writeBytes(sphere + ".xmax", std::string("\x08\0\0\0\x05\0\0\0a.png\0\0\0", 16));
-    for (const std::string& entry : {empty, sphere})
+    for (const std::string& entry : {empty, sphere}) {
         writeBytes(entry + ".qev", "the artist's mesh");
+        setLastWrite(entry + ".qev", now(), -3600); // sent before the files were written
+    }
     writeBytes(kObjectList, empty + "\r\n" + sphere + "\r\n");
     EXPECT_EQ(run("UseObjectList"), 0);
     EXPECT_EQ(run("[IMPORT][" + sphere + "][" + sphere + ".xmax]"), 0);
     for (const std::string& entry : {empty, sphere})
         EXPECT_EQ(readBytes(entry + ".qev"), "the artist's mesh") << entry;
     EXPECT_TRUE(noLaunchRecord(kReturnProgram));
+}
+
+// Ardune wrote the mesh file of this send after the ".xmax" of an earlier
+// visit: that file never replaces it, in either form; one written as late
+// or later does.
+TEST_F(FromMax, XMaxOfAnEarlierVisitNeverReplacesTheMeshOfThisSend) {
+    const std::string sphere = entryPath("Sphere");
+    const std::string sent = "the mesh of this send";
+    writeFixture(sphere + ".xmax");
+    writeBytes(sphere + ".qev", sent);
+    setLastWrite(sphere + ".xmax", now(), -3600);
+    writeBytes(kObjectList, sphere + "\r\n");
+    EXPECT_EQ(run("UseObjectList"), 0);
+    EXPECT_EQ(run("[IMPORT][" + sphere + "][" + sphere + ".xmax]"), 0);
+    EXPECT_EQ(readBytes(sphere + ".qev"), sent);
+    EXPECT_TRUE(noLaunchRecord(kReturnProgram));
+
+    const struct {
+        const char* form;
+        int xmaxAge, qevAge; // seconds before now
+    } written[] = {{"UseObjectList", 60, 3600}, {"bracketed", 3600, 3600}};
+    for (const auto& w : written) {
+        writeBytes(sphere + ".qev", sent);
+        const FILETIME moment = now();
+        setLastWrite(sphere + ".xmax", moment, -w.xmaxAge);
+        setLastWrite(sphere + ".qev", moment, -w.qevAge);
+        const std::string form = w.form;
+        EXPECT_EQ(
+            run(form == "UseObjectList" ? form : "[IMPORT][" + sphere + "][" + sphere + ".xmax]"),
+            0);
+        expectReturnedMesh(sphere + ".qev");
+    }
+    EXPECT_TRUE(returnStarted());
 }
 
 } // namespace

@@ -117,7 +117,8 @@ TEST_F(ToMax, RunningMaxGetsTheKeysThenOneClickForTheConvertedObjects) {
                       third = entryPath("Third");
     writeQuads(first);
     writeQuads(third);
-    listEntries({first, missing, "", third});
+    // Blanks and tabs around an entry are not part of it.
+    writeBytes(kObjectList, "\t" + first + " \r\n" + missing + "\n\n  " + third + "\t\n");
     ASSERT_TRUE(startMaxStandIn(kMax, "receiver=up"));
     EXPECT_EQ(runProgramIn(kProgram, kAppFolder, 30000), 0);
     const std::string record = maxRecord(kMax, "done=1");
