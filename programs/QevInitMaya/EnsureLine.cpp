@@ -8,8 +8,9 @@
 
 namespace {
 
-// The whole file as text mode reads it; empty when it cannot be opened.
-std::string readTextModeFile(const char* path) {
+// The file's bytes as they are: text mode would end them at a 0x1A, and a
+// line after it would be added again on every install.
+std::string readFileBytes(const char* path) {
     std::string bytes;
     FILE* file = openShared(path, "r");
     if (!file)
@@ -19,7 +20,6 @@ std::string readTextModeFile(const char* path) {
     while ((n = fread(block, 1, sizeof block, file)) > 0)
         bytes.append(block, n);
     fclose(file);
-    bytes.resize(decodeTextModeBytes(&bytes[0], bytes.size()));
     return bytes;
 }
 
@@ -55,7 +55,7 @@ bool holdsLine(const std::string& text, const TextString& line) {
 bool ensureLineInFile(const TextString& path, const TextString& line) {
     if (line.isEmpty())
         return true;
-    const std::string text = readTextModeFile(path.text());
+    const std::string text = readFileBytes(path.text());
     if (!text.empty() && holdsLine(text, line))
         return true;
     FILE* file = openShared(path.text(), "a");

@@ -31,6 +31,9 @@ TEST(EnsureLine, AppendsOnceAfterALineEnd) {
         {"lone cr", true, "a\r" + kLine + "\rb", "a\r" + kLine + "\rb"},
         {"inside longer", true, "// " + kLine + "\r\n", "// " + kLine + "\r\n\r\n" + kLine},
         {"longer after", true, kLine + ";\r\n", kLine + ";\r\n\r\n" + kLine},
+        // A 0x1A does not end the search, and every byte is kept.
+        {"after 0x1a", true, "a\x1a\r\n" + kLine + "\r\nb", "a\x1a\r\n" + kLine + "\r\nb"},
+        {"0x1a kept", true, std::string("a\x1a") + "b", std::string("a\x1a") + "b\r\n" + kLine},
     };
     for (const Case& c : cases) {
         const std::string path = folder + c.name + ".mel";

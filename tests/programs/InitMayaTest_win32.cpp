@@ -73,6 +73,9 @@ class InitMaya : public ::testing::Test {
         makeFolders(root + "QevBob" + rest);
         writeBytes(root + "QevBob" + rest + "maya", "not a folder");
         userFile("QevCid", "2011", "", "\r\n" + kUserLine);
+        // The line after a 0x1A byte is found: the file is not text-mode data.
+        const std::string afterEnd = std::string("x;\x1a") + "\r\n" + kUserLine + "\r\n";
+        userFile("QevCid", "2012", afterEnd, afterEnd);
     }
     void TearDown() override { removeFixture(); }
 
