@@ -42,8 +42,9 @@ bool parseLocateCommandLine(const char* arguments, LocateRequest& request) {
     parsedId.removeChars("\"");
     TextString fileName(skipBlanks(idEnd));
     fileName.removeChars("\"");
+    // "." would name the applications' folder itself, as ".." its parent.
     if (parsedId.isEmpty() || parsedId.findFirstOf("\\/:") >= 0 ||
-        strstr(parsedId.text(), "..") != nullptr)
+        strcmp(parsedId.text(), ".") == 0 || strstr(parsedId.text(), "..") != nullptr)
         return false;
     if (fileName.isEmpty() || fileName.findFirstOf("\\/:") >= 0)
         return false;

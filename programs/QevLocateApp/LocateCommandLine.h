@@ -18,7 +18,7 @@ const char* commandLineArguments(const char* commandLine);
 // Splits the arguments. Leading blanks and tabs are skipped; the id runs to
 // the next blank or tab, the file name is the rest; double quotes are
 // removed from both. False (a malformed command line) when either is empty,
-// when nothing follows the id, or when the id holds '\', '/', ':' or ".."
-// or the file name '\', '/' or ':': both come from a file anyone can write,
+// when nothing follows the id, when the id is "." or holds '\', '/', ':' or
+// ".." or the file name '\', '/' or ':': both come from a file anyone can write,
 // and may not lead the locator's writes or its search out of their folders.
 bool parseLocateCommandLine(const char* arguments, LocateRequest& request);

@@ -43,8 +43,9 @@ TEST(LocateCommandLine, SplitsIdAndFileName) {
 TEST(LocateCommandLine, RefusesMalformedLines) {
     for (const char* line :
          {"", " \t ", "Maya", "Maya ", "Maya \"\"", "\"\" maya.exe", "..\\Qevmark ardune.exe",
-          ".. maya.exe", "a..b maya.exe", "Ma/ya maya.exe", "Ma\\ya maya.exe", "C: maya.exe",
-          "Maya ..\\maya.exe", "Maya bin/maya.exe", "Maya C:maya.exe"}) {
+          ".. maya.exe", ". maya.exe", "\".\" maya.exe", "a..b maya.exe", "Ma/ya maya.exe",
+          "Ma\\ya maya.exe", "C: maya.exe", "Maya ..\\maya.exe", "Maya bin/maya.exe",
+          "Maya C:maya.exe"}) {
         LocateRequest request;
         request.id = "untouched";
         EXPECT_FALSE(parseLocateCommandLine(line, request)) << "[" << line << "]";

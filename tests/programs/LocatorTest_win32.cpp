@@ -160,9 +160,10 @@ TEST_F(Locator, CommandLines) {
     placeFile(hubConfig, "PATH = \"C:\\Apps\\Ardune\\Ardune.exe\"\n");
     writeBytes(appPath(kId, "Qev_Config.txt"), "PATH = \"kept\"\n");
     writeBytes(appPath(kId, "Qev_AppPathList.txt"), "kept\n");
-    for (const char* arguments : {"", "   \t ", "Locate", "Locate \"\"", "..\\Qevmark app.exe",
-                                  "\"..\\Qevmark\" app.exe", "Loc/ate app.exe", "C:\\x app.exe",
-                                  "\"\" app.exe", "Locate ..\\app.exe", "Locate Vendor\\app.exe"}) {
+    for (const char* arguments :
+         {"", "   \t ", "Locate", "Locate \"\"", "..\\Qevmark app.exe", "\"..\\Qevmark\" app.exe",
+          "Loc/ate app.exe", "C:\\x app.exe", "\"\" app.exe", "Locate ..\\app.exe",
+          "Locate Vendor\\app.exe", ". app.exe", "\".\" app.exe"}) {
         const ProcessRun run = locate(arguments);
         EXPECT_TRUE(run.exitedWith(-1)) << "[" << arguments << "] " << run;
     }
@@ -170,4 +171,7 @@ TEST_F(Locator, CommandLines) {
     EXPECT_EQ(pathList(kId), "kept\n");
     EXPECT_EQ(readBytes(hubConfig), "PATH = \"C:\\Apps\\Ardune\\Ardune.exe\"\n");
     EXPECT_FALSE(pathExists("C:\\Users\\Public\\Marovek\\Qevmark\\Qev_AppPathList.txt"));
+    // The id "." would name the applications' folder itself.
+    for (const char* name : {"Qev_AppPathList.txt", "Qev_Config.txt"})
+        EXPECT_FALSE(pathExists(std::string("C:\\Users\\Public\\Marovek\\QevApps\\") + name));
 }
