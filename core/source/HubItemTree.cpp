@@ -208,10 +208,17 @@ bool HubItemTree::canRelink() const {
     return true;
 }
 
+// Ends at an item that is its own parent, as the root search does: Ardune
+// may mark its top item so.
 bool HubItemTree::isSelfOrAncestor(HubValue a, HubValue p) {
-    for (HubValue x = p; x && !exhausted_; x = link(kParent, x))
+    for (HubValue x = p; x && !exhausted_;) {
         if (x == a)
             return true;
+        const HubValue up = link(kParent, x);
+        if (up == x)
+            break;
+        x = up;
+    }
     return false;
 }
 

@@ -244,6 +244,21 @@ TEST_F(MoveTest, RefusalsLeaveTheTreeWhole) {
     expectSound();
 }
 
+// Ardune may mark its top item as its own parent; every climb ends there.
+TEST_F(ItemTreeTest, ATopItemThatIsItsOwnParentEndsEveryClimb) {
+    const HubValue top = tree.addTopLevel("Q");
+    tree.links(top).parent = top;
+    const HubValue pal = tree.add("Pal", top);
+    const HubValue a1 = tree.add("A1", pal);
+    tree.add("B1", pal);
+    tree.setCurrentItem(a1);
+    tree.setRootSearchStart(a1);
+    EXPECT_EQ(move("Pal:B1", 0.0, "Pal:A1"), 0.0f);
+    EXPECT_EQ(tree.dump(pal), "Pal[B1,A1]");
+    EXPECT_EQ(move("", 0.0, "Pal:A1"), 0.0f) << "the top item under its own child";
+    EXPECT_EQ(tree.dump(pal), "Pal[B1,A1]");
+}
+
 // Without one getter the items are not found (-1.0); without a setter, or
 // the previous-sibling getter, they are, but no relinking starts (0.0).
 class MissingSlotTest : public MoveTest, public ::testing::WithParamInterface<int> {};
