@@ -3,6 +3,7 @@
 // "extra" folder.
 #include "DiskServer.h"
 #include "InstallerFrame.h"
+#include "SharedFolders.h"
 
 #include <windows.h>
 
@@ -20,9 +21,8 @@ TextString versionTooOldText(int major) {
                               major);
 }
 
-// The one plug-in build that is shipped (the folder of its payload); every
-// other build Modo may call for is refused by name rather than reported as
-// a missing file.
+// The plug-in build that is shipped (the folder of its payload), named when
+// the build Modo calls for is missing from the application folder.
 TextString providedBuild() {
     return installFolderOf(kModoPlugIn.path);
 }
@@ -54,11 +54,14 @@ int installModo() {
     if (major < 401)
         return finishInstall(kId, versionTooOldText(major));
 
+    // Whichever build the deployment put into the application folder is
+    // installed; only a missing one is reported as not provided.
     const TextString build =
         TextString::format("Modo%d - %dbits", major < 501 ? 401 : 501, is64 ? 64 : 32);
-    if (build != providedBuild())
+    const TextString payload = build + "/qevio.lx";
+    if (!MVDiskServer::fileExists(appFile(kId, payload)))
         return finishInstall(kId, buildNotProvidedText(build, major));
-    copyInstallFile(kId, kModoPlugIn.path, dir + "/extra/qevio.lx", message);
+    copyInstallFile(kId, payload, dir + "/extra/qevio.lx", message);
     return finishInstall(kId, message);
 }
 

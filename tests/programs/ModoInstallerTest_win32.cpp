@@ -43,7 +43,7 @@ class ModoInstaller : public ::testing::Test {
         ASSERT_TRUE(shipApp(kId, {"QevInitModo.exe"}));
         // Modo's own configuration file is not shipped: a stand-in payload.
         placeFile(appPath(kId, "Qev_Cat401.cfg"), payloadBytes("Qev_Cat401.cfg"));
-        // Every build lies there, so a refusal is by name, not by a missing file.
+        // Every build a deployment may carry; a case removes the one it lacks.
         for (const std::string& build : kBuilds)
             placeFile(appPath(kId, build + "\\qevio.lx"), payloadBytes(build));
         // An older installation, to be replaced.
@@ -69,27 +69,34 @@ class ModoInstaller : public ::testing::Test {
 TEST_F(ModoInstaller, BuildByVersionAndBitness) {
     struct Case {
         std::string fixture;
-        std::string log;    // "" for success
-        std::string plugin; // what "extra\qevio.lx" holds afterwards
+        std::string missingBuild; // removed from the application folder first
+        std::string log;          // "" for success
+        std::string plugin;       // what "extra\qevio.lx" holds afterwards
     };
-    const std::string provided = payloadBytes("Modo401 - 64bits");
     const Case cases[] = {
-        {"ExeInfoModo401_64.exe", "", provided},
-        {"ExeInfoModo500_64.exe", "", provided},
-        {"ExeInfoModo501_64.exe", notProvided("Modo501 - 64bits", 501), "old plug-in"},
-        {"ExeInfoModo601_64.exe", notProvided("Modo501 - 64bits", 601), "old plug-in"},
-        {"ExeInfoModo401_32.exe", notProvided("Modo401 - 32bits", 401), "old plug-in"},
-        {"ExeInfoModo400_64.exe",
+        {"ExeInfoModo401_64.exe", "", "", payloadBytes("Modo401 - 64bits")},
+        {"ExeInfoModo500_64.exe", "", "", payloadBytes("Modo401 - 64bits")},
+        {"ExeInfoModo501_64.exe", "", "", payloadBytes("Modo501 - 64bits")},
+        {"ExeInfoModo601_64.exe", "", "", payloadBytes("Modo501 - 64bits")},
+        {"ExeInfoModo401_32.exe", "", "", payloadBytes("Modo401 - 32bits")},
+        // A build the deployment lacks is not provided; the others do not stand in.
+        {"ExeInfoModo501_64.exe", "Modo501 - 64bits", notProvided("Modo501 - 64bits", 501),
+         "old plug-in"},
+        {"ExeInfoModo401_32.exe", "Modo401 - 32bits", notProvided("Modo401 - 32bits", 401),
+         "old plug-in"},
+        {"ExeInfoModo400_64.exe", "",
          "Sorry, this version of Modo(400) is too old and is not compatible with Qev.\r\nQev "
          "requires Modo 401 or above.",
          "old plug-in"},
-        {"ExeInfoPlain64.exe",
+        {"ExeInfoPlain64.exe", "",
          "Sorry, Qev was not able to detect your Modo version.\r\nQev requires Modo 401 or above.",
          "old plug-in"},
     };
     for (const Case& c : cases) {
         SetUp();
         installModo(c.fixture);
+        if (!c.missingBuild.empty())
+            ASSERT_TRUE(DeleteFileA(appPath(kId, c.missingBuild + "\\qevio.lx").c_str()));
         const ProcessRun run = runProgram(kInstaller);
         EXPECT_TRUE(run.exitedWith(c.log.empty() ? 0 : -1)) << c.fixture << ": " << run;
         EXPECT_EQ(installLog(), c.log) << c.fixture;
