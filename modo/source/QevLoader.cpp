@@ -121,8 +121,9 @@ bool CQevLoader::MeshIsSound() {
         if (corners < 3)
             return false;
     }
-    // Corner UVs belong to the faces only when every face has its four.
-    if (uvs_.size() != faces_.size() * 2)
+    // Corner UVs belong to the faces only when every face has its four;
+    // pairs beyond the last face's are never read.
+    if (uvs_.size() < faces_.size() * 2)
         uvs_.clear();
     return true;
 }

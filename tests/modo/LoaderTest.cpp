@@ -152,15 +152,33 @@ TEST_F(ModoTest, ArrayBlocksTakeTheirCountAndContinueAfterTheirSize) {
     EXPECT_TRUE(mesh.maps.empty());
 }
 
-TEST_F(ModoTest, UVsAreUsedOnlyWithFourPerFace) {
+TEST_F(ModoTest, UVsAreUsedWhenEveryFaceHasItsFour) {
+    // Fewer pairs than the faces need: the UVs are dropped.
     const std::string oneFaceOfUVs =
         qevBlock(qevfile::UVS, 1, floatBytes({0, 0, 1, 0, 1, 1, 0, 1}));
     ASSERT_EQ(load(qevHeader() + qevBlock(qevfile::VERTICES, 5, kPoints) +
                    qevBlock(qevfile::FACES, 2, kFaces) + oneFaceOfUVs + qevEnd()),
               kLxOk);
-    const ModoMesh& mesh = scene.mesh(scene.itemsOfType("mesh")[0]);
-    EXPECT_EQ(mesh.polygonCount(), 2u);
-    EXPECT_TRUE(mesh.maps.empty());
+    const ModoMesh& fewer = scene.mesh(scene.itemsOfType("mesh")[0]);
+    EXPECT_EQ(fewer.polygonCount(), 2u);
+    EXPECT_TRUE(fewer.maps.empty());
+
+    // More than they need: each face takes its own four, the rest is unused.
+    ModoScene second;
+    ASSERT_EQ(host.load(file("More.qev", qevHeader() + qevBlock(qevfile::VERTICES, 5, kPoints) +
+                                             qevBlock(qevfile::FACES, 1, kFaces.substr(0, 16)) +
+                                             qevBlock(qevfile::UVS, 2, kUVs) + qevEnd()),
+                        second),
+              kLxOk);
+    const ModoMesh& more = second.mesh(second.itemsOfType("mesh")[0]);
+    ASSERT_EQ(more.polygonCount(), 1u);
+    ASSERT_EQ(more.maps.size(), 1u);
+    const ModoMap& uv = more.maps[0];
+    EXPECT_EQ(uv.name, "Texture");
+    EXPECT_EQ(cornerUV(uv, 0, 0), (std::array<float, 2>{0, 1}));
+    EXPECT_EQ(cornerUV(uv, 0, 1), (std::array<float, 2>{0.5f, 1}));
+    EXPECT_EQ(cornerUV(uv, 0, 2), (std::array<float, 2>{0.5f, 0.5f}));
+    EXPECT_EQ(cornerUV(uv, 0, 3), (std::array<float, 2>{0, 0.5f}));
 }
 
 TEST_F(ModoTest, AFileEndingAfterAWholeBlockLoadsAsWithItsEndBlock) {
