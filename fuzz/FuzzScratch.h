@@ -1,5 +1,6 @@
 // A scratch folder for fuzz targets that work on files: one per process,
-// removed when the process ends. The path ends with a separator.
+// removed when the process ends, in memory (/dev/shm) where the machine has
+// it and the target asks for it. The path ends with a separator.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +10,13 @@
 #include <string>
 #include <unistd.h>
 
-inline const std::string& fuzzScratchFolder(const char* name) {
-    static const std::string folder = [name] {
-        const auto path = std::filesystem::temp_directory_path() /
-                          (std::string(name) + "-" + std::to_string(static_cast<long>(getpid())));
+inline const std::string& fuzzScratchFolder(const char* name, bool inMemory = false) {
+    static const std::string folder = [name, inMemory] {
+        const std::filesystem::path base = inMemory && access("/dev/shm", W_OK) == 0
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        const auto path =
+            base / (std::string(name) + "-" + std::to_string(static_cast<long>(getpid())));
         std::filesystem::create_directories(path);
         static const std::filesystem::path remove = path;
         atexit([] {

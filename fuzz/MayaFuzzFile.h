@@ -8,17 +8,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
-// In memory where the machine has it: the rewrite makes and renames a file
-// per input.
+// In memory: the rewrite makes and renames a file per input. The scene has a
+// folder of its own, so whatever else is in it the rewrite left there.
 inline std::string mayaFuzzPath() {
-    static const std::string path =
-        std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/qev-fuzz-maya-" +
-        std::to_string(getpid()) + ".ma";
-    return path;
+    return fuzzScratchFolder("qev-fuzz-maya", true) + "scene.ma";
 }
 
 inline void writeMayaFuzzFile(const std::string& path, const uint8_t* data, size_t size) {
@@ -44,11 +40,9 @@ inline void checkMayaRewrite(const std::string& path, bool result, const uint8_t
     const std::string after = readMayaFuzzFile(path);
     if (!result && after != std::string(reinterpret_cast<const char*>(data), size))
         abort(); // a refused scene was changed
-    if (FILE* left = fopen((path + ".qevtmp").c_str(), "rb")) {
-        fclose(left);
-        abort(); // a temporary file stayed behind
-    }
     remove(path.c_str());
+    if (!std::filesystem::is_empty(fuzzScratchFolder("qev-fuzz-maya", true)))
+        abort(); // a temporary file stayed behind
 }
 
 // Runs the rewrite on the input twice, with the usual window and with a tiny

@@ -1,17 +1,20 @@
 #include "AtomicFile.h"
 
 #include "FileOpen.h"
+#include "TemporaryName.h"
 
-AtomicFileWriter::AtomicFileWriter(const TextString& target)
-    : target_(target), temporary_(target + TextString(".qevtmp")) {
+#include <string>
+
+AtomicFileWriter::AtomicFileWriter(const TextString& target) : target_(target) {
     if (target_.isEmpty())
         return;
-    // Always a file of our own, made new: one left by an earlier run that
-    // ended half-way is never written into (it may be a link, or carry
-    // attributes of its own). It goes first; what cannot go fails the write.
-    stream_ = createNewShared(temporary_.text());
-    if (!stream_ && removeFile(temporary_.text()))
-        stream_ = createNewShared(temporary_.text());
+    // Always a file of our own, made new under a short name that fits
+    // wherever the target does: a file already there (the user's, or one
+    // left by a run that ended half-way) is never written into or removed.
+    std::string temporary;
+    stream_ = tempname::createBeside(target_.text(), createNewShared, temporary);
+    if (stream_)
+        temporary_ = temporary.c_str();
 }
 
 AtomicFileWriter::~AtomicFileWriter() { abandon(); }

@@ -1,5 +1,6 @@
 // Writing a file that may already hold the user's data: every byte goes to
-// a temporary file beside the target, which replaces the target only when
+// a new temporary file beside the target (its name never longer than the
+// target's, TemporaryName.h), which replaces the target only when
 // the whole content was written, flushed and closed. A failure leaves the
 // old file whole and removes the temporary file.
 #pragma once

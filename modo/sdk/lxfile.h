@@ -11,7 +11,8 @@
 struct LxFileOps {
     // Opens for binary reading; *missing tells a file that is not there.
     FILE* (*openRead)(const char* path, bool* missing);
-    // Creates or truncates for binary writing.
+    // Creates a new file for binary writing, letting nobody in; null when
+    // the name is taken (an existing file or link is never opened).
     FILE* (*openWrite)(const char* path);
     size_t (*write)(const void* bytes, size_t size, FILE* file);
     // Bytes of an open file; -1 when unknown.

@@ -13,8 +13,9 @@ FILE* openRead(const char* path, bool* missing) {
     return file;
 }
 
+// "x": made new, never an existing file or a link.
 FILE* openWrite(const char* path) {
-    return fopen(path, "wb");
+    return fopen(path, "wbx");
 }
 
 size_t write(const void* bytes, size_t size, FILE* file) {

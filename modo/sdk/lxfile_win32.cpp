@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <io.h>
 #include <share.h>
+#include <sys/stat.h>
 #include <windows.h>
 
 namespace {
@@ -17,7 +19,14 @@ FILE* openRead(const char* path, bool* missing) {
 }
 
 FILE* openWrite(const char* path) {
-    return _fsopen(path, "wb", _SH_DENYRW);
+    const int fd =
+        _sopen(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _SH_DENYRW, _S_IREAD | _S_IWRITE);
+    if (fd == -1)
+        return nullptr;
+    FILE* file = _fdopen(fd, "wb");
+    if (!file)
+        _close(fd);
+    return file;
 }
 
 size_t write(const void* bytes, size_t size, FILE* file) {

@@ -1,5 +1,6 @@
 #include "lxio.h"
 
+#include "TemporaryName.h"
 #include "lxfile.h"
 
 #include <cstring>
@@ -62,8 +63,9 @@ bool CLxFileFormat::ff_Open(const char* fileName) {
     if (!fileName || !*fileName)
         return false;
     target_ = fileName;
-    temporary_ = target_ + ".qevtmp";
-    file_ = lxFileOps().openWrite(temporary_.c_str());
+    // A new file under a short name of its own beside the target: it fits
+    // wherever the target does, and a file already there is never touched.
+    file_ = tempname::createBeside(target_, lxFileOps().openWrite, temporary_);
     failed_ = false;
     count_ = 0;
     buffer_.clear();

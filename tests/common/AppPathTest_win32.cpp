@@ -53,7 +53,7 @@ TEST_F(AppPath, AFileHeldOpenByAnotherWriterStaysWhole) {
     EXPECT_FALSE(writeAppPath("QevPathTest", "C:\\new.exe"));
     fclose(held);
     EXPECT_EQ(readBytes(kConfig), "PATH = \"C:\\old.exe\"\r\n");
-    EXPECT_FALSE(pathExists(kConfig + ".qevtmp"));
+    EXPECT_EQ(folderEntries(kApp), std::vector<std::string>{"Qev_Config.txt"});
 }
 
 } // namespace

@@ -1,14 +1,19 @@
 // Files replaced whole on Windows itself: a target held by another program
-// keeps what it held, and a replaced target stays what it was (hidden, for
-// instance).
+// keeps what it held, a replaced target stays what it was (hidden, for
+// instance), files of the user's beside it are left alone, and targets at
+// the path limit are written.
+#include "AtomicFile.h"
 #include "SmallFiles.h"
 #include "TestFiles.h"
+#include "WinTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,24 +51,55 @@ TEST(AtomicFileWindows, ReplacedTargetStaysHidden) {
     EXPECT_TRUE(writeTextFile(file.c_str(), "Photoshop"));
     EXPECT_EQ(readBytes(file), "Photoshop");
     EXPECT_NE(GetFileAttributesA(file.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
-    EXPECT_FALSE(pathExists(file + ".qevtmp"));
+    EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"Qev_Application.txt"});
     // A new file is simply moved into place.
     EXPECT_TRUE(writeTextFile((folder + "new.txt").c_str(), "x"));
     EXPECT_EQ(GetFileAttributesA((folder + "new.txt").c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
 }
 
-TEST(AtomicFileWindows, LeftOverTemporaryFileIsNotTakenForOurs) {
-    const std::string file = makeScratchFolder("small-left-over") + "Qev_Application.txt";
+// Hidden, system files of the user's at the names a temporary file could
+// take keep their bytes and attributes, and lend none to the target.
+TEST(AtomicFileWindows, UserFilesBesideTheTargetKeepTheirAttributes) {
+    const std::string folder = makeScratchFolder("small-crowded");
+    const std::string file = folder + "x";
     writeBytes(file, "Maya");
-    // Left by an earlier run that ended half-way, with attributes of its own.
-    writeBytes(file + ".qevtmp", "half");
-    ASSERT_TRUE(SetFileAttributesA((file + ".qevtmp").c_str(),
-                                   FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    std::vector<std::string> names = occupyTemporaryNames(folder);
+    ASSERT_TRUE(DeleteFileA((folder + names.back()).c_str()));
+    names.pop_back();
+    const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    for (const std::string& name : names)
+        ASSERT_TRUE(SetFileAttributesA((folder + name).c_str(), kept));
     EXPECT_TRUE(writeTextFile(file.c_str(), "Photoshop"));
     EXPECT_EQ(readBytes(file), "Photoshop");
-    EXPECT_EQ(GetFileAttributesA(file.c_str()) & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM),
-              0u);
-    EXPECT_FALSE(pathExists(file + ".qevtmp"));
+    EXPECT_EQ(GetFileAttributesA(file.c_str()) & kept, 0u);
+    for (const std::string& name : names) {
+        EXPECT_EQ(readBytes(folder + name), "the user's " + name);
+        EXPECT_EQ(GetFileAttributesA((folder + name).c_str()) & kept, kept) << name;
+    }
+    EXPECT_EQ(folderEntries(folder).size(), names.size() + 1);
+}
+
+// Targets whose whole path is as long as a plain write allows, with names of
+// one character up to longer ones than a temporary name: each is written new,
+// then replaced whole, with nothing else left in its folder.
+TEST(AtomicFileWindows, TargetsAtThePathLimitAreWrittenAndReplacedWhole) {
+    const std::string base = makeScratchFolder("atomic-long-path");
+    for (size_t nameLength : {1, 5, 12}) {
+        const std::string name(nameLength, 't');
+        const auto targets = pathsToTheLimit(base + name + "-", name);
+        ASSERT_GE(targets.size(), 5u);
+        for (const std::string& target : targets) {
+            SCOPED_TRACE(target.size());
+            SCOPED_TRACE(nameLength);
+            for (const char* bytes : {"written new", "replaced whole"}) {
+                AtomicFileWriter writer(target.c_str());
+                EXPECT_TRUE(writer.write(bytes, strlen(bytes)) && writer.commit());
+                EXPECT_EQ(readBytes(target), bytes);
+            }
+            EXPECT_EQ(folderEntries(target.substr(0, target.size() - nameLength)),
+                      std::vector<std::string>{name});
+        }
+    }
 }
 
 } // namespace

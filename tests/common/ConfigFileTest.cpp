@@ -26,7 +26,7 @@ TEST_F(Settings, FirstWriteCreatesTheFileWithOneLine) {
     EXPECT_TRUE(write("Path", "x", &found));
     EXPECT_FALSE(found);
     EXPECT_EQ(readBytes(file), "PATH = x\n");
-    EXPECT_FALSE(pathExists(file + ".qevtmp"));
+    EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"Qev_Config.txt"});
 }
 
 TEST_F(Settings, RewritePutsTheNewLineFirstAndKeepsOtherLinesByteForByte) {

@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,19 +47,18 @@ TEST(CopyFaults, AShortWriteFailsAndLeavesTheOldTarget) {
     }
     EXPECT_FALSE(copied);
     EXPECT_EQ(readBytes(target), "working old plug-in");
-    EXPECT_FALSE(pathExists(target + ".qevtmp"));
 
     {
         FileSizeLimit limit(kCopyBufferSize + 100);
         copied = MVDiskServer::copyFile(source.c_str(), (folder + "new.dll").c_str());
     }
     EXPECT_FALSE(copied);
-    EXPECT_FALSE(pathExists(folder + "new.dll"));
-    EXPECT_FALSE(pathExists(folder + "new.dll.qevtmp"));
+    EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"installed.dll", "plugin.dll"}));
 }
 
 TEST(CopyFaults, ASmallFileThatCannotBeWrittenKeepsItsOldText) {
-    const std::string file = makeScratchFolder("small-short-write") + "Qev_Application.txt";
+    const std::string folder = makeScratchFolder("small-short-write");
+    const std::string file = folder + "Qev_Application.txt";
     writeBytes(file, "Maya");
     bool written;
     {
@@ -67,7 +67,7 @@ TEST(CopyFaults, ASmallFileThatCannotBeWrittenKeepsItsOldText) {
     }
     EXPECT_FALSE(written);
     EXPECT_EQ(readBytes(file), "Maya");
-    EXPECT_FALSE(pathExists(file + ".qevtmp"));
+    EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"Qev_Application.txt"});
 }
 
 TEST(CopyFaults, AReadErrorIsNotTheEndOfTheSource) {
@@ -75,8 +75,7 @@ TEST(CopyFaults, AReadErrorIsNotTheEndOfTheSource) {
     const std::string folder = makeScratchFolder("copy-read-error");
     makeScratchFolder("copy-read-error/folder");
     EXPECT_FALSE(MVDiskServer::copyFile((folder + "folder").c_str(), (folder + "t.bin").c_str()));
-    EXPECT_FALSE(pathExists(folder + "t.bin"));
-    EXPECT_FALSE(pathExists(folder + "t.bin.qevtmp"));
+    EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"folder"});
 }
 
 } // namespace

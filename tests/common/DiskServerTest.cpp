@@ -209,7 +209,8 @@ TEST_F(DiskFiles, CopyFileCopiesEveryByte) {
         MVDiskServer::copyFile((folder + "empty.bin").c_str(), (folder + "target.bin").c_str()));
     EXPECT_TRUE(pathExists(folder + "target.bin"));
     EXPECT_EQ(readBytes(folder + "target.bin"), "");
-    EXPECT_FALSE(pathExists(folder + "target.bin.qevtmp"));
+    EXPECT_EQ(folderEntries(folder),
+              (std::vector<std::string>{"empty.bin", "source.bin", "target.bin"}));
 }
 
 TEST_F(DiskFiles, CopyFileFailuresLeaveNoTarget) {
@@ -228,7 +229,7 @@ TEST_F(DiskFiles, CopyFileFailuresLeaveNoTarget) {
     EXPECT_FALSE(
         MVDiskServer::copyFile((folder + "source.txt").c_str(), (folder + "busy").c_str()));
     EXPECT_TRUE(MVDiskServer::isDirectory((folder + "busy").c_str()));
-    EXPECT_FALSE(pathExists(folder + "busy.qevtmp"));
+    EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"busy", "source.txt"}));
 
     // A missing source leaves an existing target as it was.
     writeBytes(folder + "t.txt", "old");

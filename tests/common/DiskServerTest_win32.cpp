@@ -167,17 +167,18 @@ TEST(DiskWindows, CopyOntoATargetThatCannotBeReplaced) {
     EXPECT_FALSE(MVDiskServer::copyFile(source.c_str(), target.c_str()));
     CloseHandle(held);
     EXPECT_EQ(readBytes(target), "old plug-in");
-    EXPECT_FALSE(pathExists(target + ".qevtmp"));
+    EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"new.dll", "old.dll"}));
 
-    // A new target nobody may write beside: no file is left behind.
+    // A new target with no free name for a temporary file beside it: the
+    // user's files there stay as they were, and no file is left behind.
+    const std::string crowded = makeScratchFolder("copy-crowded");
+    const std::vector<std::string> names = occupyTemporaryNames(crowded);
+    EXPECT_FALSE(MVDiskServer::copyFile(source.c_str(), (crowded + "f").c_str()));
+    EXPECT_EQ(folderEntries(crowded), names);
+    for (const std::string& name : names)
+        EXPECT_EQ(readBytes(crowded + name), "the user's " + name);
+
     const std::string fresh = folder + "fresh.dll";
-    HANDLE blocker = CreateFileA((fresh + ".qevtmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(blocker, INVALID_HANDLE_VALUE);
-    EXPECT_FALSE(MVDiskServer::copyFile(source.c_str(), fresh.c_str()));
-    CloseHandle(blocker);
-    DeleteFileA((fresh + ".qevtmp").c_str());
-    EXPECT_FALSE(pathExists(fresh));
 
     // The source held by a writer cannot be read.
     HANDLE writer = CreateFileA(source.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,

@@ -310,8 +310,7 @@ TEST_F(ObjWriter, AWriteThatFailsPartWayFailsTheSave) {
         writeBytes(obj, "old");
         EXPECT_EXIT(saveWithFileSizeLimit(obj, limit), ::testing::ExitedWithCode(0), "") << limit;
         EXPECT_FALSE(pathExists(obj)) << limit;
-        EXPECT_FALSE(pathExists(folder + "Box.mtl")) << limit;
-        EXPECT_FALSE(pathExists(obj + ".qevtmp")) << limit;
+        EXPECT_TRUE(leftovers(folder).empty()) << limit;
     }
 }
 #endif

@@ -76,7 +76,7 @@ TEST_F(QevMeshFile, TwoFaceMeshIsWrittenByteExactAndReadsBack) {
     ASSERT_TRUE(mesh.saveToQevFile(path.c_str(), true));
     EXPECT_EQ(readBytes(path), twoFaceBytes().bytes);
     EXPECT_STREQ(mesh.texturePath.text(), "C:\\maps\\a.png"); // the mesh's own path unchanged
-    EXPECT_FALSE(pathExists(path + ".qevtmp"));
+    EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"mesh.qev"});
 
     MVQevMesh back;
     back.displacementAmount = 2.5f;
@@ -245,7 +245,7 @@ TEST_F(QevMeshFile, ABrokenMeshIsNeverWrittenAndTheOldFileStays) {
     EXPECT_EQ(readBytes(path), "old contents");
     EXPECT_FALSE(twoFaceMesh().saveToQevFile((folder + "no/such/folder/m.qev").c_str(), true));
     EXPECT_FALSE(twoFaceMesh().saveToQevFile(TextString(), true));
-    EXPECT_FALSE(pathExists(path + ".qevtmp"));
+    EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"mesh.qev"});
 }
 
 #ifndef _WIN32
@@ -268,7 +268,7 @@ TEST_F(QevMeshFile, AFailedBlockWriteFailsTheSave) {
         writeBytes(path, "old contents");
         EXPECT_EXIT(saveWithFileSizeLimit(path, limit), ::testing::ExitedWithCode(0), "") << limit;
         EXPECT_EQ(readBytes(path), "old contents") << limit;
-        EXPECT_FALSE(pathExists(path + ".qevtmp")) << limit;
+        EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"mesh.qev"}) << limit;
     }
 }
 #endif

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -265,8 +264,9 @@ TEST(MayaExport, BadFilesFailAndStayUntouched) {
 
 TEST(MayaExport, AFailedWriteLeavesTheSceneWhole) {
     const std::string scene = twoQuads(twoQuadsFaces);
-    const std::string path = mayaScratchFile(scene);
-    std::filesystem::create_directory(path + ".qevtmp");
+    // The user's files hold every name a temporary file beside it could take.
+    const std::string path = mayaScratchFile(scene, "s");
+    occupyTemporaryNames(path.substr(0, path.size() - 1));
     EXPECT_FALSE(rebuildMayaMesh(path.c_str(), false, 30.0f));
     EXPECT_EQ(readBytes(path), scene);
 }

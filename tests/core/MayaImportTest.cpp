@@ -229,9 +229,10 @@ TEST(MayaImport, BadFilesFailAndStayUntouched) {
 
 TEST(MayaImport, AFailedWriteLeavesTheSceneWhole) {
     const std::string scene = quadsScene("\n");
-    const std::string path = mayaScratchFile(scene);
-    // The temporary file cannot be made: a folder stands in its place.
-    std::filesystem::create_directory(path + ".qevtmp");
+    // The temporary file cannot be made: the user's files hold every name it
+    // could take beside the scene.
+    const std::string path = mayaScratchFile(scene, "s");
+    occupyTemporaryNames(path.substr(0, path.size() - 1));
     EXPECT_FALSE(reverseMayaFaces(path.c_str(), true));
     EXPECT_EQ(readBytes(path), scene);
 }

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 const std::string kApps = "C:\\Users\\Public\\Marovek\\QevApps\\";
@@ -66,6 +69,23 @@ TEST_F(MeshRewriteExports, ExportThenImportUseTheLatchedFlagsAndPivot) {
 
     EXPECT_EQ(hub.call("QevPreImport", mesh.c_str()), 0.0f);
     EXPECT_EQ(readBytes(mesh), sampleMesh());
+}
+
+// Meshes whose whole path is as long as a plain write allows are rewritten
+// in place like any other, with nothing left beside them.
+TEST_F(MeshRewriteExports, MeshesAtThePathLimitAreRewritten) {
+    const auto exported = referenceQevRewrite(sampleMesh(), latched(QevDirection::exportToApp));
+    ASSERT_TRUE(exported.has_value());
+    const auto meshes = pathsToTheLimit(folder, "Head.qev");
+    ASSERT_GE(meshes.size(), 5u);
+    for (const std::string& mesh : meshes) {
+        writeBytes(mesh, sampleMesh());
+        EXPECT_EQ(hub.call("QevPostExport", mesh.c_str()), 0.0f) << mesh.size();
+        EXPECT_EQ(readBytes(mesh), *exported) << mesh.size();
+        EXPECT_EQ(folderEntries(mesh.substr(0, mesh.size() - 8)),
+                  std::vector<std::string>{"Head.qev"})
+            << mesh.size();
+    }
 }
 
 TEST_F(MeshRewriteExports, RefusedPathsLeaveFilesAlone) {

@@ -77,7 +77,7 @@ TEST_F(ObjectListExports, ListBuiltByTheLibraryIsReadByEveryReader) {
     EXPECT_EQ(hub.call("AddQevObjectToList", "C:\\P\\b"), 0.0f);
     EXPECT_EQ(hub.call("AddQevObject", "C:\\P\\n"), 1.0f);
     EXPECT_EQ(readBytes(kList), "C:\\P\\n\nC:\\P\\a\nC:\\P\\b\n");
-    EXPECT_FALSE(pathExists(kList + ".qevtmp"));
+    EXPECT_EQ(folderEntries(kHub), Texts{"Qev_ObjectList.txt"});
 
     const Texts entries{"C:\\P\\n", "C:\\P\\a", "C:\\P\\b"};
     EXPECT_EQ(loadedList(), entries);
@@ -142,7 +142,7 @@ TEST_F(ObjectListExports, ExtractThatCannotWriteTheObjectPathKeepsTheEntry) {
     ASSERT_TRUE(CreateDirectoryA(kObjectPath.c_str(), nullptr));
     EXPECT_EQ(hub.call("ExtractQevObject"), 0.0f);
     EXPECT_EQ(readBytes(kList), "C:\\P\\b\n");
-    EXPECT_FALSE(pathExists(kObjectPath + ".qevtmp"));
+    EXPECT_EQ(folderEntries(kHub), (Texts{"Qev_ObjectList.txt", "Qev_ObjectPath.txt"}));
 
     ASSERT_TRUE(RemoveDirectoryA(kObjectPath.c_str()));
     EXPECT_EQ(hub.call("ExtractQevObject"), 1.0f);
@@ -164,7 +164,7 @@ TEST_F(ObjectListExports, ListThatCannotBeReplacedStaysWhole) {
     CloseHandle(reader);
 
     EXPECT_EQ(readBytes(kList), "C:\\P\\a\nC:\\P\\b\n");
-    EXPECT_FALSE(pathExists(kList + ".qevtmp"));
+    EXPECT_EQ(folderEntries(kHub), (Texts{"Qev_ObjectList.txt", "Qev_ObjectPath.txt"}));
 }
 
 TEST_F(ObjectListExports, ObjectPathIndexIsTruncatedAndCheckedAgainstTheList) {

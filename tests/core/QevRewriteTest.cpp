@@ -8,8 +8,9 @@
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <random>
+#include <string>
+#include <vector>
 
 using namespace qevfile;
 
@@ -97,7 +98,8 @@ TEST(QevRewrite, ExportFlipXMirrorsAboutTheScaledOffsetAndImportUndoesIt) {
         const std::string flipped = twoFaceMesh(
             floatBytes({c.x0, 0, 0, 2 * p - 1, 2, 3, 2 * p + 1, 4, 8, 2 * p - 2.5f, 0.5f, -3}),
             reversedFaces, reversedUVs);
-        const std::string path = makeScratchFolder("qev-flip-x") + "mesh.qev";
+        const std::string folder = makeScratchFolder("qev-flip-x");
+        const std::string path = folder + "mesh.qev";
         const Outcome exported =
             rewriteIn(path, kOriginal, exportWith(EXPORT_FLIP_X, c.scale, 1, 2, 3));
         EXPECT_TRUE(exported.ok);
@@ -106,7 +108,7 @@ TEST(QevRewrite, ExportFlipXMirrorsAboutTheScaledOffsetAndImportUndoesIt) {
             rewriteQevFile(path.c_str(), importWith(IMPORT_FLIP_X, c.scale, 1, 2, 3));
         EXPECT_TRUE(imported);
         EXPECT_EQ(readBytes(path), kOriginal);
-        EXPECT_FALSE(pathExists(path + ".qevtmp"));
+        EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"mesh.qev"});
     }
 }
 
@@ -314,17 +316,19 @@ TEST(QevRewrite, HostileSizesAndCountsLeaveTheFileAsItWas) {
 
 TEST(QevRewrite, AFileThatCannotBeReplacedStaysAsItWas) {
     const std::string folder = makeScratchFolder("qev-unwritable");
-    const std::string path = folder + "mesh.qev";
-    // Something else holds the temporary file's name.
-    std::filesystem::create_directory(path + ".qevtmp");
+    const std::string path = folder + "m";
+    // The user's files hold every name a temporary file beside it could take.
+    const std::vector<std::string> names = occupyTemporaryNames(folder);
     const Outcome blocked = rewriteIn(path, kOriginal, exportWith(EXPORT_FLIP_X, 1, 1, 2, 3));
     EXPECT_FALSE(blocked.ok);
     EXPECT_EQ(blocked.bytes, kOriginal);
-    EXPECT_TRUE(std::filesystem::is_directory(path + ".qevtmp"));
+    for (const std::string& name : names)
+        EXPECT_EQ(readBytes(folder + name), "the user's " + name);
 }
 
 TEST(QevRewrite, AReadOnlyMeshIsNotReplaced) {
-    const std::string path = makeScratchFolder("qev-read-only") + "mesh.qev";
+    const std::string folder = makeScratchFolder("qev-read-only");
+    const std::string path = folder + "mesh.qev";
     writeBytes(path, kOriginal);
     ASSERT_EQ(chmod(path.c_str(), S_IREAD), 0);
     FILE* writable = fopen(path.c_str(), "r+b");
@@ -336,7 +340,7 @@ TEST(QevRewrite, AReadOnlyMeshIsNotReplaced) {
     EXPECT_FALSE(rewriteQevFile(path.c_str(), exportWith(EXPORT_FLIP_X, 1, 1, 2, 3)));
     chmod(path.c_str(), S_IREAD | S_IWRITE);
     EXPECT_EQ(readBytes(path), kOriginal);
-    EXPECT_FALSE(pathExists(path + ".qevtmp"));
+    EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"mesh.qev"});
 }
 
 // Random files of every block kind, honest and hostile, against the

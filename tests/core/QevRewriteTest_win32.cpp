@@ -8,11 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
 TEST(QevRewriteWindows, AMeshHeldOpenByAReaderIsLeftAlone) {
-    const std::string path = makeScratchFolder("qev-held") + "mesh.qev";
+    const std::string folder = makeScratchFolder("qev-held");
+    const std::string path = folder + "mesh.qev";
     const std::string original = QevFileBuilder()
                                      .block(qevfile::VERTICES, 1, floatBytes({5, 0, 0}))
                                      .block(qevfile::FACES, 1, int32Bytes({0, 0, 0, -1}))
@@ -28,7 +31,7 @@ TEST(QevRewriteWindows, AMeshHeldOpenByAReaderIsLeftAlone) {
     EXPECT_FALSE(rewriteQevFile(path.c_str(), flipX));
     fclose(reader);
     EXPECT_EQ(readBytes(path), original);
-    EXPECT_FALSE(pathExists(path + ".qevtmp"));
+    EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"mesh.qev"});
 
     EXPECT_TRUE(rewriteQevFile(path.c_str(), flipX));
     EXPECT_NE(readBytes(path), original);

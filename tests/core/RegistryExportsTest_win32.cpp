@@ -126,10 +126,11 @@ TEST_F(Registry, OnlyFoldersWithARegularDescriptionCount) {
 
 TEST_F(Registry, HubPathIsStoredQuotedAboveTheOtherSettings) {
     writeBytes(kHub + "Qev_Config.txt", "SMOOTH_ANGLE = 30\r\nPATH = C:\\old\\Ardune.exe\r\n");
+    const std::vector<std::string> before = folderEntries(kHub);
     initialize("C:\\Apps\\Ardune\\");
     EXPECT_EQ(readBytes(kHub + "Qev_Config.txt"),
               "PATH = \"C:\\Apps\\Ardune\\Ardune.exe\"\nSMOOTH_ANGLE = 30\r\n");
-    EXPECT_FALSE(pathExists(kHub + "Qev_Config.txt.qevtmp"));
+    EXPECT_EQ(folderEntries(kHub), before);
 }
 
 TEST_F(Registry, DescriptionsWithEveryKindOfLineEndReadAlike) {

@@ -2,9 +2,6 @@
 
 #include "TestFiles.h"
 
-#include <algorithm>
-#include <filesystem>
-
 void ModoTest::SetUp() {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     folder = makeScratchFolder(std::string("modo-") + info->test_suite_name() + "-" + info->name());
@@ -48,12 +45,4 @@ std::string qevEnd() {
 
 std::string qevText(const std::string& text) {
     return text + std::string(1, '\0');
-}
-
-std::vector<std::string> folderEntries(const std::string& path) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }

@@ -37,6 +37,3 @@ std::string qevHeader(const char* magic = "Qevb");
 std::string qevEnd();
 // A text and its NUL.
 std::string qevText(const std::string& text);
-
-// The names in a folder, sorted.
-std::vector<std::string> folderEntries(const std::string& folder);

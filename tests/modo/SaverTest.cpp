@@ -10,6 +10,10 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 using ::testing::ElementsAre;
 
 namespace {
@@ -235,6 +239,23 @@ TEST_F(SaverTest, AFailingSceneCallKeepsTheTarget) {
     EXPECT_EQ(save(), kLxFailed);
     EXPECT_EQ(saved(), kOldBytes);
     EXPECT_THAT(folderEntries(folder), ElementsAre("Sculpt.qev"));
+}
+
+// Files of the user's at the names a temporary file could take are never
+// written into: with every one taken the save fails and all keep their bytes.
+TEST_F(SaverTest, UserFilesBesideTheTargetAreNeverTouched) {
+    target = folder + "s";
+    writeBytes(target, kOldBytes);
+    const std::vector<std::string> names = occupyTemporaryNames(folder);
+    EXPECT_EQ(save(), kLxFailed);
+    EXPECT_EQ(saved(), kOldBytes);
+    for (const std::string& name : names)
+        EXPECT_EQ(readBytes(folder + name), "the user's " + name);
+    // One name freed: the save lands there and moves on into the target.
+    ASSERT_EQ(std::remove((folder + names.back()).c_str()), 0);
+    EXPECT_EQ(save(), kLxOk);
+    EXPECT_NE(saved(), kOldBytes);
+    EXPECT_EQ(folderEntries(folder).size(), names.size()); // the other files and the target
 }
 
 TEST_F(SaverTest, AnUnwritableTargetFails) {

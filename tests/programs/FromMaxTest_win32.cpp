@@ -152,6 +152,24 @@ TEST_F(FromMax, SingleCommandReturnsTheNamedFile) {
     EXPECT_TRUE(returnStarted());
 }
 
+// Entries whose mesh file's whole path is as long as a plain write allows
+// come back like any other, with nothing left beside the mesh file.
+TEST_F(FromMax, SingleCommandWritesMeshFilesAtThePathLimit) {
+    const std::string xmax = kObjects + "\\Sphere.xmax";
+    writeFixture(xmax);
+    const auto meshes = pathsToTheLimit(kObjects + "\\", "Sphere.qev");
+    ASSERT_GE(meshes.size(), 5u);
+    for (const std::string& mesh : meshes) {
+        const std::string sphere = mesh.substr(0, mesh.size() - 4);
+        EXPECT_EQ(run("[IMPORT][" + sphere + "][" + xmax + "]"), 0) << mesh.size();
+        expectReturnedMesh(mesh);
+        EXPECT_EQ(folderEntries(mesh.substr(0, mesh.size() - 10)),
+                  std::vector<std::string>{"Sphere.qev"})
+            << mesh.size();
+    }
+    EXPECT_TRUE(returnStarted());
+}
+
 TEST_F(FromMax, MalformedOrUnreadableCommandsWriteAndStartNothing) {
     const std::string sphere = entryPath("Sphere");
     const std::string xmax = sphere + ".xmax";

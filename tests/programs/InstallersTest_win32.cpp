@@ -10,7 +10,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -125,6 +127,7 @@ TEST_F(Installers, FailuresReportTheirExactTextAndRecordNothing) {
         SetUp();
         c.arrange();
         const std::vector<std::string> before = listedNames(c.targetFolder);
+        std::vector<std::string> appFiles = folderEntries(kAppsFolder + "\\" + c.id);
         std::string text;
         EXPECT_EQ(install(c.id, "KEY 1", text), 1.0f) << c.name;
         EXPECT_EQ(text, c.text) << c.name;
@@ -132,8 +135,11 @@ TEST_F(Installers, FailuresReportTheirExactTextAndRecordNothing) {
         EXPECT_EQ(isInstalled(c.id, "KEY 1"), 0.0f) << c.name;
         EXPECT_FALSE(pathExists(appPath(c.id, "Qev_InstallList.txt"))) << c.name;
         EXPECT_EQ(listedNames(c.targetFolder), before) << c.name;
-        for (const std::string& name : listedNames(kAppsFolder + "\\" + c.id))
-            EXPECT_EQ(name.find(".qevtmp"), std::string::npos) << c.name << ": " << name;
+        // The log is all the failure adds to the application's folder.
+        appFiles.push_back("Qev_InstallLog.txt");
+        std::sort(appFiles.begin(), appFiles.end());
+        appFiles.erase(std::unique(appFiles.begin(), appFiles.end()), appFiles.end());
+        EXPECT_EQ(folderEntries(kAppsFolder + "\\" + c.id), appFiles) << c.name;
     }
 }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,6 +51,10 @@ void writeQuads(const std::string& entry) {
     mesh.texturePath = "C:\\Textures\\skin.png";
     ASSERT_TRUE(mesh.saveToQevFile((entry + ".qev").c_str(), true));
 }
+
+// The ".xmax" map-name records of writeQuads' texture.
+const std::string kMapRecords =
+    std::string("\x08\0\0\0\x15\0\0\0", 8) + std::string("C:/Textures/skin.png\0\0\0\0", 24);
 
 std::string entryPath(const char* name) {
     return kObjects + "\\" + name;
@@ -212,12 +217,49 @@ TEST_F(ToMax, FilesOfTheRunAreTheObjInMaxFormTheMtlAndTheMapRecords) {
         EXPECT_NE(mtl.find("newmtl Mat7"), std::string::npos);
         EXPECT_EQ(mtl.find("skin.png"), std::string::npos);
 
-        const std::string maps = std::string("\x08\0\0\0\x15\0\0\0", 8) +
-                                 std::string("C:/Textures/skin.png\0\0\0\0", 24);
-        EXPECT_EQ(readBytes(base + ".xmax"), maps);
+        EXPECT_EQ(readBytes(base + ".xmax"), kMapRecords);
     }
     for (int stamp = 0; stamp < 1500; ++stamp)
         ASSERT_EQ(readBytes(cube + std::to_string(stamp) + extensions[stamp % 3]), "earlier");
+}
+
+// Entries whose stamped ".xmax" file's whole path is as long as a plain write
+// allows, or six characters short of it: the OBJ, MTL and map-name files
+// are all written beside each other.
+TEST_F(ToMax, LongEntriesKeepTheirMapNamesAtThePathLimit) {
+    const size_t longest = longestPlainPath();
+    ASSERT_GE(longest, 250u);
+    const std::string source = entryPath("Source");
+    writeQuads(source);
+    std::vector<std::string> entries;
+    for (const size_t length : {longest - 6, longest}) {
+        // Four-digit stamps: files of an earlier run hold every shorter one.
+        const std::string entry = folderOfLength(kObjects + "\\" + std::to_string(length),
+                                                 length - std::strlen("\\Cube") - 4 - 5) +
+                                  "\\Cube";
+        writeBytes(entry + ".qev", readBytes(source + ".qev"));
+        for (int stamp = 0; stamp < 1000; ++stamp)
+            writeBytes(entry + std::to_string(stamp) + ".mtl", "earlier");
+        entries.push_back(entry);
+    }
+    listEntries(entries);
+    ASSERT_TRUE(startMaxStandIn(kMax, "receiver=up"));
+    EXPECT_EQ(runProgramIn(kProgram, kAppFolder, 30000), 0);
+    maxRecord(kMax, "done=1");
+    const auto commands = commandsOf(readBytes(kCommandFile));
+    EXPECT_EQ(commands.size(), 2u);
+    for (size_t i = 0; i < commands.size() && i < entries.size(); ++i) {
+        const std::string base = commands[i].second.substr(0, commands[i].second.size() - 4);
+        SCOPED_TRACE(base);
+        EXPECT_EQ(commands[i].first, entries[i]);
+        EXPECT_EQ(base.size() + 5, i == 0 ? longest - 6 : longest);
+        EXPECT_EQ(readBytes(base + ".xmax"), kMapRecords);
+        EXPECT_NE(readBytes(base + ".mtl").find("newmtl Mat7"), std::string::npos);
+        const std::string obj = readBytes(base + ".obj");
+        const std::string last = "mtllib " + base + ".mtl\r\n";
+        ASSERT_GE(obj.size(), last.size());
+        EXPECT_EQ(obj.substr(obj.size() - last.size()), last);
+    }
 }
 
 TEST_F(ToMax, MaxNotRunningIsStartedByItsPathAndGetsNoKey) {

@@ -1,5 +1,8 @@
 #include "TestFiles.h"
 
+#include "TemporaryName.h"
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,6 +33,25 @@ void writeBytes(const std::string& path, const std::string& bytes) {
 bool pathExists(const std::string& path) {
     std::error_code ignored;
     return fs::exists(path, ignored);
+}
+
+std::vector<std::string> folderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> occupyTemporaryNames(const std::string& folder) {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < tempname::kFirstCount; ++i) {
+        const std::string name(1, tempname::kFirstCharacters[i]);
+        writeBytes(folder + name, "the user's " + name);
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::vector<std::string> timedLogMessages(const std::string& path) {

@@ -55,6 +55,16 @@ ProcessRun runProgram(const std::string& program, const std::string& arguments =
 void makeFolders(const std::string& path);
 // Deletes a folder and everything below it; missing is fine.
 void removeTree(const std::string& path);
+// Makes the folder prefix and folders below it so that the folder's path
+// has exactly length characters; that path, without a trailing separator
+// ("" when length cannot be reached from prefix).
+std::string folderOfLength(const std::string& prefix, size_t length);
+// The longest whole path of a file that a plain CreateFileA makes, probed
+// once per process below the temporary folder.
+size_t longestPlainPath();
+// Paths of a file called name, one for each whole length from 250 up to
+// longestPlainPath(), each in folders of its own made below prefix.
+std::vector<std::string> pathsToTheLimit(const std::string& prefix, const std::string& name);
 // Copies a built program (from binFolder) to a new path, making folders.
 bool installProgram(const std::string& builtName, const std::string& targetPath);
 

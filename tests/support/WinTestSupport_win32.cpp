@@ -6,6 +6,7 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -132,6 +133,52 @@ void makeFolders(const std::string& path) {
 void removeTree(const std::string& path) {
     std::error_code ignored;
     fs::remove_all(path, ignored);
+}
+
+std::string folderOfLength(const std::string& prefix, size_t length) {
+    if (length < prefix.size() || length == prefix.size() + 1)
+        return "";
+    std::string folder = prefix;
+    while (folder.size() < length) {
+        // A separator and up to 100 characters a level, never leaving one
+        // character over (a separator alone).
+        size_t step = std::min<size_t>(length - folder.size(), 101);
+        if (length - folder.size() - step == 1)
+            --step;
+        folder += "\\" + std::string(step - 1, 'p');
+    }
+    makeFolders(folder);
+    return folder;
+}
+
+size_t longestPlainPath() {
+    static const size_t longest = [] {
+        const std::string base =
+            makeScratchFolder("longest-path-" + std::to_string(GetCurrentProcessId()));
+        const std::string folder = folderOfLength(base + "probe", 200);
+        size_t found = 0;
+        for (size_t n = 1; n < 256; ++n) {
+            const std::string path = folder + "\\" + std::string(n, 'f');
+            HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (file == INVALID_HANDLE_VALUE)
+                break;
+            CloseHandle(file);
+            DeleteFileA(path.c_str());
+            found = path.size();
+        }
+        removeTree(base);
+        return found;
+    }();
+    return longest;
+}
+
+std::vector<std::string> pathsToTheLimit(const std::string& prefix, const std::string& name) {
+    std::vector<std::string> paths;
+    for (size_t length = 250; length <= longestPlainPath(); ++length)
+        paths.push_back(folderOfLength(prefix + std::to_string(length), length - 1 - name.size()) +
+                        "\\" + name);
+    return paths;
 }
 
 bool installProgram(const std::string& builtName, const std::string& targetPath) {
