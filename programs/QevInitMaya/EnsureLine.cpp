@@ -27,12 +27,14 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// Does any line (split at every CR and LF), without its surrounding blanks
-// and tabs, equal the wanted line?
+// Does any line, without its surrounding blanks and tabs, equal the wanted
+// line? Lines end at CR and LF, and at a 0x1A: an older editor leaves that
+// end mark right after our line, which the installer writes with no line end.
 bool holdsLine(const std::string& text, const TextString& line) {
+    static const char kLineEnds[] = "\r\n\x1a";
     size_t start = 0;
     while (start <= text.size()) {
-        size_t end = text.find_first_of("\r\n", start);
+        size_t end = text.find_first_of(kLineEnds, start);
         if (end == std::string::npos)
             end = text.size();
         size_t first = start;

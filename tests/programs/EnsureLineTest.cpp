@@ -34,6 +34,11 @@ TEST(EnsureLine, AppendsOnceAfterALineEnd) {
         // A 0x1A does not end the search, and every byte is kept.
         {"after 0x1a", true, "a\x1a\r\n" + kLine + "\r\nb", "a\x1a\r\n" + kLine + "\r\nb"},
         {"0x1a kept", true, std::string("a\x1a") + "b", std::string("a\x1a") + "b\r\n" + kLine},
+        // A 0x1A ends a line: an older editor's end mark after the line (the
+        // installer writes it with no line end), or one right before it.
+        {"then 0x1a", true, "a\r\n" + kLine + "\x1a", "a\r\n" + kLine + "\x1a"},
+        {"then 0x1a crlf", true, "a\r\n" + kLine + "\x1a\r\n", "a\r\n" + kLine + "\x1a\r\n"},
+        {"0x1a right before", true, "\x1a" + kLine, "\x1a" + kLine},
     };
     for (const Case& c : cases) {
         const std::string path = folder + c.name + ".mel";
