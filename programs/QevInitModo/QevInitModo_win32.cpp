@@ -3,7 +3,6 @@
 // "extra" folder.
 #include "DiskServer.h"
 #include "InstallerFrame.h"
-#include "SharedFolders.h"
 
 #include <windows.h>
 
@@ -19,19 +18,6 @@ TextString versionTooOldText(int major) {
     return TextString::format("Sorry, this version of Modo(%d) is too old and is not compatible "
                               "with Qev.\nQev requires Modo 401 or above.",
                               major);
-}
-
-// The plug-in build that is shipped (the folder of its payload), named when
-// the build Modo calls for is missing from the application folder.
-TextString providedBuild() {
-    return installFolderOf(kModoPlugIn.path);
-}
-
-TextString buildNotProvidedText(const TextString& build, int major) {
-    return TextString::format("Sorry, Qev does not provide the build '%s' that this Modo(%d) "
-                              "needs.\nQev provides only the build '%s', for 64-bit Modo 401 to "
-                              "500.",
-                              build.text(), major, providedBuild().text());
 }
 
 int installModo() {
@@ -54,14 +40,11 @@ int installModo() {
     if (major < 401)
         return finishInstall(kId, versionTooOldText(major));
 
-    // Whichever build the deployment put into the application folder is
-    // installed; only a missing one is reported as not provided.
+    // The build that Modo's version and bitness call for; a missing one is a
+    // failed copy like any other, and the message names the file.
     const TextString build =
-        TextString::format("Modo%d - %dbits", major < 501 ? 401 : 501, is64 ? 64 : 32);
-    const TextString payload = build + "/qevio.lx";
-    if (!MVDiskServer::fileExists(appFile(kId, payload)))
-        return finishInstall(kId, buildNotProvidedText(build, major));
-    copyInstallFile(kId, payload, dir + "/extra/qevio.lx", message);
+        TextString::format("Modo%d - %dbits/qevio.lx", major < 501 ? 401 : 501, is64 ? 64 : 32);
+    copyInstallFile(kId, build, dir + "/extra/qevio.lx", message);
     return finishInstall(kId, message);
 }
 

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,11 +30,9 @@ std::string failure() {
            "Ardune as an administrator and try again to install Qev for Modo!";
 }
 
-std::string notProvided(const std::string& build, int major) {
-    return "Sorry, Qev does not provide the build '" + build + "' that this Modo(" +
-           std::to_string(major) +
-           ") needs.\r\nQev provides only the build 'Modo401 - 64bits', for 64-bit Modo 401 to "
-           "500.";
+// A missing build is a failed copy like any other; the frame names the file.
+std::string buildMissing(const std::string& build) {
+    return failure() + "\r\nThe file to install is missing: " + appPath(kId, build + "/qevio.lx");
 }
 
 class ModoInstaller : public ::testing::Test {
@@ -43,7 +42,7 @@ class ModoInstaller : public ::testing::Test {
         ASSERT_TRUE(shipApp(kId, {"QevInitModo.exe"}));
         // Modo's own configuration file is not shipped: a stand-in payload.
         placeFile(appPath(kId, "Qev_Cat401.cfg"), payloadBytes("Qev_Cat401.cfg"));
-        // Every build a deployment may carry; a case removes the one it lacks.
+        // Every build a deployment may carry; a case removes those it lacks.
         for (const std::string& build : kBuilds)
             placeFile(appPath(kId, build + "\\qevio.lx"), payloadBytes(build));
         // An older installation, to be replaced.
@@ -67,36 +66,42 @@ class ModoInstaller : public ::testing::Test {
 } // namespace
 
 TEST_F(ModoInstaller, BuildByVersionAndBitness) {
+    const std::vector<std::string> onlyShipped = {"Modo401 - 64bits"};
     struct Case {
         std::string fixture;
-        std::string missingBuild; // removed from the application folder first
-        std::string log;          // "" for success
-        std::string plugin;       // what "extra\qevio.lx" holds afterwards
+        std::vector<std::string> builds; // in the application folder
+        std::string log;                 // "" for success
+        std::string plugin;              // what "extra\qevio.lx" holds afterwards
     };
     const Case cases[] = {
-        {"ExeInfoModo401_64.exe", "", "", payloadBytes("Modo401 - 64bits")},
-        {"ExeInfoModo500_64.exe", "", "", payloadBytes("Modo401 - 64bits")},
-        {"ExeInfoModo501_64.exe", "", "", payloadBytes("Modo501 - 64bits")},
-        {"ExeInfoModo601_64.exe", "", "", payloadBytes("Modo501 - 64bits")},
-        {"ExeInfoModo401_32.exe", "", "", payloadBytes("Modo401 - 32bits")},
-        // A build the deployment lacks is not provided; the others do not stand in.
-        {"ExeInfoModo501_64.exe", "Modo501 - 64bits", notProvided("Modo501 - 64bits", 501),
+        {"ExeInfoModo401_64.exe", kBuilds, "", payloadBytes("Modo401 - 64bits")},
+        {"ExeInfoModo500_64.exe", kBuilds, "", payloadBytes("Modo401 - 64bits")},
+        {"ExeInfoModo501_64.exe", kBuilds, "", payloadBytes("Modo501 - 64bits")},
+        {"ExeInfoModo601_64.exe", kBuilds, "", payloadBytes("Modo501 - 64bits")},
+        {"ExeInfoModo401_32.exe", kBuilds, "", payloadBytes("Modo401 - 32bits")},
+        // A missing build fails its copy; no other build stands in for it.
+        {"ExeInfoModo401_64.exe",
+         {"Modo401 - 32bits", "Modo501 - 32bits", "Modo501 - 64bits"},
+         buildMissing("Modo401 - 64bits"),
          "old plug-in"},
-        {"ExeInfoModo401_32.exe", "Modo401 - 32bits", notProvided("Modo401 - 32bits", 401),
-         "old plug-in"},
-        {"ExeInfoModo400_64.exe", "",
+        {"ExeInfoModo501_64.exe", onlyShipped, buildMissing("Modo501 - 64bits"), "old plug-in"},
+        {"ExeInfoModo401_32.exe", onlyShipped, buildMissing("Modo401 - 32bits"), "old plug-in"},
+        {"ExeInfoModo400_64.exe", kBuilds,
          "Sorry, this version of Modo(400) is too old and is not compatible with Qev.\r\nQev "
          "requires Modo 401 or above.",
          "old plug-in"},
-        {"ExeInfoPlain64.exe", "",
+        {"ExeInfoPlain64.exe", kBuilds,
          "Sorry, Qev was not able to detect your Modo version.\r\nQev requires Modo 401 or above.",
          "old plug-in"},
     };
     for (const Case& c : cases) {
         SetUp();
         installModo(c.fixture);
-        if (!c.missingBuild.empty())
-            ASSERT_TRUE(DeleteFileA(appPath(kId, c.missingBuild + "\\qevio.lx").c_str()));
+        for (const std::string& build : kBuilds) {
+            if (std::find(c.builds.begin(), c.builds.end(), build) == c.builds.end()) {
+                ASSERT_TRUE(DeleteFileA(appPath(kId, build + "\\qevio.lx").c_str()));
+            }
+        }
         const ProcessRun run = runProgram(kInstaller);
         EXPECT_TRUE(run.exitedWith(c.log.empty() ? 0 : -1)) << c.fixture << ": " << run;
         EXPECT_EQ(installLog(), c.log) << c.fixture;
