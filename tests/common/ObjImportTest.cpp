@@ -297,8 +297,11 @@ TEST_F(ObjImport, MaterialTextureLookUp) {
         {"newmtl Other\nmap_Kd other.png\nnewmtl SkinMat\nmap_Kd a.png\nmap_Kd b c.png\n",
          "b c.png"}, // the last one wins
         {"newmtl SkinMat\nmap_Kd a.png\nnewmtl x\nmap_Kd x.png\n", "a.png"},
-        {"newmtl Other\nmap_Kd other.png\n", ""},               // nothing: empty
-        {"newmtl Whole SkinMat\r\nmap_Kd\tt.png\r\n", "t.png"}, // the last word names it
+        {"newmtl Other\nmap_Kd other.png\n", ""}, // nothing: empty
+        // The name is read as "usemtl" reads it: every blank dropped.
+        {"newmtl Skin Mat\r\nmap_Kd\tt.png\r\n", "t.png"},
+        {"newmtl \tSkin\t M a t \nmap_Kd t.png\n", "t.png"},
+        {"newmtl Whole SkinMat\r\nmap_Kd\tt.png\r\n", ""}, // not its last word
         {"newmtls SkinMat\nmap_Kd t.png\n", ""},
         {"newmtl SkinMat\nmap_Kdx t.png\nmap_Kd\n", ""},
     };

@@ -141,18 +141,17 @@ const char* statementBody(const char* p, const char* rest, const char*& resume) 
     return q;
 }
 
-// "newmtl": the material is the line's last blank-separated word.
+// "newmtl": the rest of the line, blanks dropped, names the material, as
+// the OBJ's "usemtl" name is read: "My Head_painted" must find its map.
 const char* materialNameLine(const char* p, std::string& current) {
     const char* resume;
     const char* q = statementBody(p, "ewmtl", resume);
     if (!q)
         return resume;
-    for (; !isLineEnd(*q); ++q) {
-        if (isBlank(*q))
-            current.clear();
-        else
+    current.clear();
+    for (; !isLineEnd(*q); ++q)
+        if (!isBlank(*q))
             current.push_back(*q);
-    }
     return q + 1;
 }
 
