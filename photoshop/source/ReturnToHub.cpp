@@ -91,8 +91,11 @@ EntryResult convertEntry(const TextString& entry) {
     flipTextureV(qevMesh.cornerUVs);
     flipTextureV(qevMesh.uvTable);
     logPrintf("saveToQevFile...");
-    if (!qevMesh.saveToQevFile(qevFileName, true))
+    if (!qevMesh.saveToQevFile(qevFileName, true)) {
+        logPrintf("Error on saving qev file : %s", textOf(qevFileName));
+        warnMeshNotSaved(qevFileName);
         return EntryResult::notSaved;
+    }
     logPrintf("Qev file saved!!");
     logPrintf("  ->%s", textOf(qevFileName));
     return EntryResult::saved;

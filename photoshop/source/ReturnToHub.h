@@ -25,3 +25,6 @@ bool reusePreviousGeometry(const TextString& objFileName, MVQevMesh& mesh);
 void runHubScript(const TextString& scriptPath);
 void runNotA3DLayerScript();
 void startQevmarkFromApp();
+// Tells the artist that the mesh file could not be written, so nothing went
+// back to Ardune (a message box, one OK button).
+void warnMeshNotSaved(const TextString& qevFileName);

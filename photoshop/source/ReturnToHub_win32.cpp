@@ -24,6 +24,15 @@ void startQevmarkFromApp() {
                   nullptr, nullptr, SW_SHOWNORMAL);
 }
 
+void warnMeshNotSaved(const TextString& qevFileName) {
+    const TextString text = TextString("The mesh file could not be written:\n") +
+                            textOf(qevFileName) +
+                            "\n\nNothing was sent back to Ardune. Close any program that "
+                            "holds the file, make sure it is not read-only and that the disk "
+                            "has room, then run Qev again.";
+    MessageBoxA(nullptr, text.text(), "Qev warning!", MB_OK);
+}
+
 void runHubScript(const TextString& scriptPath) {
     const TextString pathAD = readHubPath();
     if (pathAD.isEmpty())

@@ -11,6 +11,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
+
 namespace {
 
 const std::string kHub = "C:\\Users\\Public\\Marovek\\Qevmark\\";
@@ -210,6 +215,35 @@ TEST_F(ReturnRoad, QevmarkFromAppThenArduneWithTheTextureScript) {
     EXPECT_EQ(recordValue(qevmark, "show"), "1");
 
     expectArduneRan("Qev_LoadTextures.ads");
+}
+
+// Another program holds the mesh file: the artist is told which file, and
+// that nothing went back; nothing is started and the file keeps its bytes.
+TEST_F(ReturnRoad, AMeshFileThatCannotBeWrittenIsToldAndNothingStarts) {
+    installArdune();
+    const std::string qev = kProjectFolder + "Head.qev";
+    writeBytes(qev, "the earlier mesh");
+    HANDLE held = CreateFileA(qev.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    host.exportFiles = twoQuadExport();
+    SeenDialog box;
+    std::thread dismisser([&box] { box = dismissDialog(15000); });
+    EXPECT_EQ(run(), kPsNoError);
+    dismisser.join();
+    EXPECT_FALSE(dismissDialog(1000).found) << "one message only";
+    CloseHandle(held);
+
+    EXPECT_TRUE(box.found);
+    EXPECT_EQ(box.title, "Qev warning!");
+    EXPECT_NE(box.text.find(qev), std::string::npos) << box.text;
+    EXPECT_NE(box.text.find("Nothing was sent back to Ardune"), std::string::npos) << box.text;
+    EXPECT_EQ(readBytes(qev), "the earlier mesh");
+    EXPECT_FALSE(pathExists(kQevmarkFromApp + ".record.txt"));
+    EXPECT_FALSE(pathExists(kArdune + ".record.txt"));
+    // The log stays, and names the file.
+    const std::vector<std::string> log = logMessages();
+    EXPECT_NE(std::find(log.begin(), log.end(), "Error on saving qev file : " + qev), log.end());
 }
 
 TEST_F(ReturnRoad, NoObjStartsArduneWithTheNotA3DLayerScript) {
