@@ -8,15 +8,16 @@
 #include "AtomicFile.h"
 #include "DiskServer.h"
 #include "FixUps.h"
+#include "LayerFileName.h"
 #include "Load3DMeshScript.h"
 #include "LogFile.h"
 #include "ObjectList.h"
-#include "io/ObjWriter.h"
 #include "ProcessServer.h"
-#include "scene/QevMesh.h"
 #include "SharedFolders.h"
 #include "TargetAppSettings.h"
 #include "TextMode.h"
+#include "io/ObjWriter.h"
+#include "scene/QevMesh.h"
 
 #include <windows.h>
 
@@ -59,6 +60,29 @@ namespace {
 // Outcome of one entry: written, skipped, or the end of the whole run.
 enum class EntryResult { sent, skipped, stop };
 
+// A fresh byte copy of the OBJ under that name, or none at all: the way back
+// must never take an older object's geometry for this one.
+void keepCopy(const TextString& objPath, const TextString& copyPath) {
+    removeFile(copyPath.text());
+    if (MVDiskServer::copyFile(objPath, copyPath))
+        return;
+    removeFile(copyPath.text());
+    logPrintf(" - ERROR when keeping a copy of the OBJ (%s)", copyPath.text());
+}
+
+// Where the plug-in looks for the copy when the layer comes back: beside
+// Photoshop's export, which goes to the default project folder under the
+// layer's name, wherever the object was sent from.
+TextString returnCopyPath(const TextString& entry) {
+    const TextString layerName = layerNameOf(entry.text()).c_str();
+    return defaultProjectFile(layerFileName(layerName)) + ".obj.prevAD2PS.obj";
+}
+
+// One file, however its letters and separators are written.
+bool isSamePath(const TextString& a, const TextString& b) {
+    return a.length() == b.length() && a.startsWithPath(b);
+}
+
 EntryResult sendOneObject(const TextString& entry, SentObjects& sent) {
     const TextString meshPath = entry + ".qev";
     auto mesh = std::make_unique<MVQevMesh>();
@@ -88,8 +112,10 @@ EntryResult sendOneObject(const TextString& entry, SentObjects& sent) {
         return EntryResult::skipped;
     }
     const TextString copyPath = objPath + ".prevAD2PS.obj";
-    removeFile(copyPath.text());
-    MVDiskServer::copyFile(objPath, copyPath);
+    keepCopy(objPath, copyPath);
+    const TextString returnPath = returnCopyPath(entry);
+    if (!isSamePath(returnPath, copyPath))
+        keepCopy(objPath, returnPath);
     sent.objFileNames.push_back(objPath.text());
     sent.entries.push_back(entry.text());
     return EntryResult::sent;

@@ -138,6 +138,7 @@ TEST_F(ToPhotoshop, MissingMeshIsSkippedAndTheOthersReachTheScript) {
     writeQuad(third, true);
     // Entries are taken as every reader of the list takes them: trimmed.
     listEntries({first, " \t", missing, "\t" + third + " "});
+    writeBytes(kProject + "\\Third.obj.prevAD2PS.obj", "an earlier object's copy");
     EXPECT_EQ(runProgramIn(kProgram, kAppFolder, 30000), 0);
     EXPECT_TRUE(logHas(" - ERROR when loading Qev file (" + missing + ".qev)"));
     EXPECT_FALSE(pathExists(missing + ".obj"));
@@ -152,8 +153,12 @@ TEST_F(ToPhotoshop, MissingMeshIsSkippedAndTheOthersReachTheScript) {
     for (char c : third + ".obj")
         escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
     EXPECT_NE(script.find("new File( \"" + escaped + "\" )"), std::string::npos);
-    // The copy is the OBJ byte for byte; the MTL names the texture.
+    // The copy is the OBJ byte for byte, beside it and where the way back
+    // looks for it: in the default project folder under the layer's name,
+    // replacing an earlier object's. The MTL names the texture.
     EXPECT_EQ(readBytes(first + ".obj.prevAD2PS.obj"), readBytes(first + ".obj"));
+    EXPECT_EQ(readBytes(kProject + "\\First.obj.prevAD2PS.obj"), readBytes(first + ".obj"));
+    EXPECT_EQ(readBytes(kProject + "\\Third.obj.prevAD2PS.obj"), readBytes(third + ".obj"));
     EXPECT_NE(readBytes(first + ".mtl").find("skin.png"), std::string::npos);
     EXPECT_TRUE(openRequestRecorded());
     EXPECT_TRUE(noLaunchRecord(kPlanted));

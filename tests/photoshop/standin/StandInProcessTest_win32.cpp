@@ -233,4 +233,117 @@ TEST_F(StandInProcess, WithoutAnInstanceOrAPlugInItHandlesTheScriptItselfAndGoes
     EXPECT_EQ(exitCode(instance, 10000), 0u);
 }
 
+// A strip of quads with UVs and a texture, as Ardune writes a sculpt:
+// coordinates and UVs in quarters, so the OBJ text carries them exactly.
+MVQevMesh quadStrip(int quads) {
+    MVQevMesh mesh;
+    for (int i = 0; i <= quads; ++i)
+        for (int j = 0; j < 2; ++j) {
+            MVVec3 v;
+            v.c[0] = 0.25f * i;
+            v.c[1] = 0.5f * j;
+            v.c[2] = 0.25f * (i % 3);
+            mesh.vertices.add(v);
+        }
+    for (int q = 0; q < quads; ++q) {
+        const int corners[4] = {2 * q, 2 * q + 2, 2 * q + 3, 2 * q + 1};
+        for (int c = 0; c < 4; ++c) {
+            mesh.faceIndices.add(corners[c]);
+            MVUV uv;
+            uv.c[0] = 0.25f * (corners[c] / 2);
+            uv.c[1] = corners[c] % 2 ? 0.75f : 0.25f;
+            mesh.cornerUVs.add(uv);
+        }
+    }
+    mesh.texturePath = "C:/Art/skin.png";
+    return mesh;
+}
+
+template <typename T> std::vector<T> itemsOf(const MVArray<T>& array) {
+    return std::vector<T>(array.data(), array.data() + array.size());
+}
+
+std::vector<float> floatsOf(const MVArray<MVVec3>& array) {
+    std::vector<float> out;
+    for (int i = 0; i < array.size(); ++i)
+        out.insert(out.end(), array.at(i).c, array.at(i).c + 3);
+    return out;
+}
+
+std::vector<float> floatsOf(const MVArray<MVUV>& array) {
+    std::vector<float> out;
+    for (int i = 0; i < array.size(); ++i)
+        out.insert(out.end(), array.at(i).c, array.at(i).c + 2);
+    return out;
+}
+
+// The whole road of one object at a time: Ardune's ".qev" and list, the real
+// sender, this stand-in with the real plug-in, and the ".qev" of the way
+// back. Whichever project folder the object was sent from, it comes back
+// with the quads, vertices and UVs that were sent and the painted texture.
+TEST_F(StandInProcess, SentObjectsComeBackWithTheirQuadsFromAnyProjectFolder) {
+    const std::string appFolder = kTree + "\\QevApps\\Photoshop";
+    ASSERT_TRUE(installProgram("QevmarkToPhotoshop.exe", appFolder + "\\QevmarkToPhotoshop.exe"));
+    writeBytes(appFolder + "\\Qev_Config.txt", "PATH = \"" + photoshop + "\"\n");
+    installPlugIn();
+    const std::string projects = makeScratchFolder("ps-road-projects");
+    HANDLE instance = startBare();
+    ASSERT_NE(instance, nullptr);
+    HWND window = windowOf(instance, 10000);
+    ASSERT_NE(window, nullptr);
+
+    struct Send {
+        std::string entry;
+        int quads;
+        std::string layer; // the layer, and the name of the files in Default
+    };
+    const Send sends[] = {
+        {kProject + "Head", 1, "Head"},
+        // Another project's "Head", larger: the copy the first send left in
+        // Default is not taken for it.
+        {projects + "Big\\Head", 3, "Head"},
+        // A project and a layer whose names hold a blank.
+        {projects + "My Head\\My Head", 2, "My Head"},
+    };
+    int actions = 0;
+    for (const Send& send : sends) {
+        makeFolders(send.entry.substr(0, send.entry.find_last_of('\\')));
+        // The way back writes here; for an object of Default, over what was
+        // sent (its texture tells the two apart).
+        const std::string back = kProject + send.layer + ".qev";
+        DeleteFileA(back.c_str());
+        MVQevMesh sent = quadStrip(send.quads);
+        ASSERT_TRUE(sent.saveToQevFile((send.entry + ".qev").c_str(), true)) << send.entry;
+        writeBytes(kTree + "\\Qevmark\\Qev_ObjectList.txt", send.entry + "\r\n");
+
+        EXPECT_TRUE(runProgram(appFolder + "\\QevmarkToPhotoshop.exe", "", 30000).exitedWith(0));
+        ++actions;
+        std::string record;
+        for (int waited = 0; waited <= 60000; waited += 50) {
+            record = readBytes(recordPath);
+            size_t done = 0;
+            for (size_t at = 0; (at = record.find("\ndone=", at)) != std::string::npos; ++at)
+                ++done;
+            if (static_cast<int>(done) >= actions)
+                break;
+            Sleep(50);
+        }
+        EXPECT_NE(record.find("layer=" + send.layer + " obj=" + send.entry +
+                              ".obj faces=" + std::to_string(send.quads)),
+                  std::string::npos)
+            << record;
+
+        MVQevMesh mesh;
+        ASSERT_TRUE(mesh.loadFromQevFile(back.c_str())) << send.entry;
+        EXPECT_EQ(itemsOf(mesh.faceIndices), itemsOf(sent.faceIndices)) << send.entry;
+        EXPECT_EQ(floatsOf(mesh.vertices), floatsOf(sent.vertices)) << send.entry;
+        EXPECT_EQ(floatsOf(mesh.cornerUVs), floatsOf(sent.cornerUVs)) << send.entry;
+        EXPECT_EQ(std::string(mesh.texturePath.isEmpty() ? "" : mesh.texturePath.text()),
+                  "C:/Users/Public/Marovek/QevProjects/Default/" + send.layer + "_painted.png")
+            << send.entry;
+    }
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(exitCode(instance, 10000), 0u);
+}
+
 } // namespace
