@@ -61,13 +61,12 @@ namespace {
 enum class EntryResult { sent, skipped, stop };
 
 // A fresh byte copy of the OBJ under that name, or none at all: the way back
-// must never take an older object's geometry for this one.
+// must never take an older object's geometry for this one. The old copy goes
+// first, and a failed copy leaves nothing (copies are written whole).
 void keepCopy(const TextString& objPath, const TextString& copyPath) {
     removeFile(copyPath.text());
-    if (MVDiskServer::copyFile(objPath, copyPath))
-        return;
-    removeFile(copyPath.text());
-    logPrintf(" - ERROR when keeping a copy of the OBJ (%s)", copyPath.text());
+    if (!MVDiskServer::copyFile(objPath, copyPath))
+        logPrintf(" - ERROR when keeping a copy of the OBJ (%s)", copyPath.text());
 }
 
 // Where the plug-in looks for the copy when the layer comes back: beside
