@@ -1,5 +1,6 @@
 #include "io/ObjImport.h"
 #include "AssertDialog.h"
+#include "MeshArrays.h"
 #include "ObjScratch.h"
 #include "TestFiles.h"
 #include "io/ObjWriter.h"
@@ -13,24 +14,6 @@
 #include <vector>
 
 namespace {
-
-template <class T> std::vector<T> items(const MVArray<T>& a) {
-    return std::vector<T>(a.data(), a.dataEnd());
-}
-
-std::vector<float> floats(const MVArray<MVVec3>& a) {
-    std::vector<float> out;
-    for (const MVVec3* v = a.data(); v != a.dataEnd(); ++v)
-        out.insert(out.end(), v->c, v->c + 3);
-    return out;
-}
-
-std::vector<float> floats(const MVArray<MVUV>& a) {
-    std::vector<float> out;
-    for (const MVUV* v = a.data(); v != a.dataEnd(); ++v)
-        out.insert(out.end(), v->c, v->c + 2);
-    return out;
-}
 
 using Slots = std::vector<int32_t>;
 

@@ -1,3 +1,4 @@
+#include "MeshArrays.h"
 #include "QevBytes.h"
 #include "TestFiles.h"
 #include "scene/QevMesh.h"
@@ -14,18 +15,6 @@
 #endif
 
 namespace {
-
-template <class T> std::vector<T> items(const MVArray<T>& a) {
-    return std::vector<T>(a.data(), a.dataEnd());
-}
-
-std::vector<float> floats(const MVArray<MVVec3>& a) {
-    return std::vector<float>(&a.data()->c[0], &a.data()->c[0] + 3 * a.size());
-}
-
-std::vector<float> floats(const MVArray<MVUV>& a) {
-    return std::vector<float>(&a.data()->c[0], &a.data()->c[0] + 2 * a.size());
-}
 
 // A quad (0 1 2 3) and a triangle (1 4 2), with corner UVs, two polygroups,
 // hard edges and a texture path holding backslashes.

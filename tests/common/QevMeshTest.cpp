@@ -1,4 +1,5 @@
 #include "scene/QevMesh.h"
+#include "MeshArrays.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,6 @@
 #include <vector>
 
 namespace {
-
-template <class T> std::vector<T> items(const MVArray<T>& a) {
-    return std::vector<T>(a.data(), a.dataEnd());
-}
 
 uint32_t bitsOf(float f) {
     uint32_t b;

@@ -1,6 +1,7 @@
 // The releasing conversion (the way back from 3ds Max) must give exactly
 // the faces, UVs and groups of the keeping one, on meshes that hit every
 // branch of the pairing, and leave nothing of the mesh's arrays behind.
+#include "MeshArrays.h"
 #include "scene/TriToQuad.h"
 
 #include <gtest/gtest.h>
@@ -10,17 +11,6 @@
 #include <vector>
 
 namespace {
-
-template <class T> std::vector<T> items(const MVArray<T>& a) {
-    return std::vector<T>(a.data(), a.dataEnd());
-}
-
-std::vector<float> floats(const MVArray<MVUV>& a) {
-    std::vector<float> out;
-    for (const MVUV* uv = a.data(); uv != a.dataEnd(); ++uv)
-        out.insert(out.end(), {uv->c[0], uv->c[1]});
-    return out;
-}
 
 // A grid of quads, each split on either diagonal, with random visibility
 // (hidden diagonals, stray hidden edges, conflicts), a few degenerate

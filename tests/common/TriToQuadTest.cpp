@@ -1,4 +1,5 @@
 #include "scene/TriToQuad.h"
+#include "MeshArrays.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<int32_t> items(const MVArray<int32_t>& a) {
-    return std::vector<int32_t>(a.data(), a.dataEnd());
-}
-std::vector<uint16_t> items(const MVArray<uint16_t>& a) {
-    return std::vector<uint16_t>(a.data(), a.dataEnd());
-}
 
 template <class T> void fill(MVArray<T>& a, std::initializer_list<T> values) {
     a.freeMemory();

@@ -1,4 +1,5 @@
 #include "MVArray.h"
+#include "MeshArrays.h"
 #include "TextString.h"
 #include "Vec.h"
 
@@ -9,10 +10,6 @@
 #include <vector>
 
 namespace {
-
-template <class T> std::vector<T> items(const MVArray<T>& a) {
-    return std::vector<T>(a.data(), a.dataEnd());
-}
 
 MVArray<int> arrayOf(std::initializer_list<int> values) {
     MVArray<int> a;

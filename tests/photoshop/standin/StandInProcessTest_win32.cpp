@@ -2,6 +2,7 @@
 // a launch handed over to it, and the artist's action on the script's layer
 // through the real plug-in, down to the ".qev" of the way back.
 #include "Load3DMeshScript.h"
+#include "MeshArrays.h"
 #include "TestFiles.h"
 #include "WinTestSupport.h"
 #include "scene/QevMesh.h"
@@ -259,24 +260,6 @@ MVQevMesh quadStrip(int quads) {
     return mesh;
 }
 
-template <typename T> std::vector<T> itemsOf(const MVArray<T>& array) {
-    return std::vector<T>(array.data(), array.data() + array.size());
-}
-
-std::vector<float> floatsOf(const MVArray<MVVec3>& array) {
-    std::vector<float> out;
-    for (int i = 0; i < array.size(); ++i)
-        out.insert(out.end(), array.at(i).c, array.at(i).c + 3);
-    return out;
-}
-
-std::vector<float> floatsOf(const MVArray<MVUV>& array) {
-    std::vector<float> out;
-    for (int i = 0; i < array.size(); ++i)
-        out.insert(out.end(), array.at(i).c, array.at(i).c + 2);
-    return out;
-}
-
 // The whole road of one object at a time: Ardune's ".qev" and list, the real
 // sender, this stand-in with the real plug-in, and the ".qev" of the way
 // back. Whichever project folder the object was sent from, it comes back
@@ -335,9 +318,9 @@ TEST_F(StandInProcess, SentObjectsComeBackWithTheirQuadsFromAnyProjectFolder) {
 
         MVQevMesh mesh;
         ASSERT_TRUE(mesh.loadFromQevFile(back.c_str())) << send.entry;
-        EXPECT_EQ(itemsOf(mesh.faceIndices), itemsOf(sent.faceIndices)) << send.entry;
-        EXPECT_EQ(floatsOf(mesh.vertices), floatsOf(sent.vertices)) << send.entry;
-        EXPECT_EQ(floatsOf(mesh.cornerUVs), floatsOf(sent.cornerUVs)) << send.entry;
+        EXPECT_EQ(items(mesh.faceIndices), items(sent.faceIndices)) << send.entry;
+        EXPECT_EQ(floats(mesh.vertices), floats(sent.vertices)) << send.entry;
+        EXPECT_EQ(floats(mesh.cornerUVs), floats(sent.cornerUVs)) << send.entry;
         EXPECT_EQ(std::string(mesh.texturePath.isEmpty() ? "" : mesh.texturePath.text()),
                   "C:/Users/Public/Marovek/QevProjects/Default/" + send.layer + "_painted.png")
             << send.entry;
