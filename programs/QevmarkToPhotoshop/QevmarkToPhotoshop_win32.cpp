@@ -23,6 +23,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,9 +33,19 @@ namespace {
 const char* const kLogFile =
     "C:\\Users\\public\\Marovek\\QevProjects\\Default\\QevmarkToPhotoshop_LogFile.txt";
 
+// A copy of an OBJ still to be kept where the way back looks for it.
+struct ReturnCopy {
+    TextString objPath;
+    TextString copyPath;
+};
+
 struct SentObjects {
     std::vector<std::string> objFileNames;
     std::vector<std::string> entries; // parallel to objFileNames
+    // Made only once the script that loads their layers is written: until
+    // Photoshop is handed it, the layers of those names that it holds are
+    // still the earlier objects, and their copies must stay.
+    std::vector<ReturnCopy> returnCopies;
 };
 
 } // namespace
@@ -82,6 +93,15 @@ bool isSamePath(const TextString& a, const TextString& b) {
     return a.length() == b.length() && a.startsWithPath(b);
 }
 
+// A later object of the list takes the copy's name, as its layer replaces
+// the earlier one of that name when the script runs.
+void forgetReturnCopy(std::vector<ReturnCopy>& copies, const TextString& copyPath) {
+    copies.erase(
+        std::remove_if(copies.begin(), copies.end(),
+                       [&](const ReturnCopy& copy) { return isSamePath(copy.copyPath, copyPath); }),
+        copies.end());
+}
+
 EntryResult sendOneObject(const TextString& entry, SentObjects& sent) {
     const TextString meshPath = entry + ".qev";
     auto mesh = std::make_unique<MVQevMesh>();
@@ -112,9 +132,12 @@ EntryResult sendOneObject(const TextString& entry, SentObjects& sent) {
     }
     const TextString copyPath = objPath + ".prevAD2PS.obj";
     keepCopy(objPath, copyPath);
+    forgetReturnCopy(sent.returnCopies, copyPath);
     const TextString returnPath = returnCopyPath(entry);
-    if (!isSamePath(returnPath, copyPath))
-        keepCopy(objPath, returnPath);
+    if (!isSamePath(returnPath, copyPath)) {
+        forgetReturnCopy(sent.returnCopies, returnPath);
+        sent.returnCopies.push_back({objPath, returnPath});
+    }
     sent.objFileNames.push_back(objPath.text());
     sent.entries.push_back(entry.text());
     return EntryResult::sent;
@@ -192,6 +215,8 @@ void sendObjectsToPhotoshop() {
     const TextString scriptPath = defaultProjectFolder() + "/Load3DMesh.jsx";
     if (!writeScript(scriptPath, buildLoad3DMeshScript(sent.entries, sent.objFileNames)))
         return;
+    for (const ReturnCopy& copy : sent.returnCopies)
+        keepCopy(copy.objPath, copy.copyPath);
     addressPhotoshop(scriptPath);
 }
 

@@ -33,15 +33,16 @@ const std::string kOpenParameter = "\"" + kScript + "\"";
 const char* const kBoxText =
     "UVs and/or Texture is missing in this tool. Create UVs and Texture and retry Qev";
 
-// A quad with UVs; a texture path unless told otherwise.
-void writeQuad(const std::string& entry, bool withTexture) {
+// A quad with UVs; a texture path unless told otherwise. Its depth tells
+// two quads of one file name apart.
+void writeQuad(const std::string& entry, bool withTexture, float depth = 0.5f) {
     MVQevMesh mesh;
     const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int i = 0; i < 4; ++i) {
         MVVec3 v;
         v.c[0] = corners[i][0];
         v.c[1] = corners[i][1];
-        v.c[2] = 0.5f;
+        v.c[2] = depth;
         mesh.vertices.add(v);
         mesh.faceIndices.add(i);
         MVUV uv;
@@ -52,6 +53,13 @@ void writeQuad(const std::string& entry, bool withTexture) {
     if (withTexture)
         mesh.texturePath = "C:\\Textures\\skin.png";
     ASSERT_TRUE(mesh.saveToQevFile((entry + ".qev").c_str(), withTexture));
+}
+
+// Held open as another program may hold it, without write or delete
+// sharing: it can be neither replaced nor removed while that lasts.
+HANDLE holdOpen(const std::string& path) {
+    return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 std::string entryPath(const char* name) {
@@ -68,9 +76,8 @@ bool logHas(const std::string& text) {
 ::testing::AssertionResult openRequestRecorded() {
     if (hasLaunchWithArgs(kPhotoshop, kOpenParameter))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "no start with " << kOpenParameter
-           << "; recorded: " << readBytes(kPhotoshop + ".record.txt");
+    return ::testing::AssertionFailure() << "no start with " << kOpenParameter
+                                         << "; recorded: " << readBytes(kPhotoshop + ".record.txt");
 }
 
 class ToPhotoshop : public ::testing::Test {
@@ -114,6 +121,10 @@ TEST_F(ToPhotoshop, ObjectWithoutTextureStopsTheRunWithOneBox) {
     writeQuad(third, true);
     listEntries({first, second, third});
     writeBytes(kScript, "earlier script");
+    // Photoshop still holds a layer "First" of an earlier send: a send that
+    // stops hands it nothing, so its copy in Default must stay.
+    const std::string keptCopy = kProject + "\\First.obj.prevAD2PS.obj";
+    writeBytes(keptCopy, "an earlier object's copy");
     int exitCode = -1;
     const SeenDialog box = runExpectingDialog(kProgram, kAppFolder, exitCode);
     EXPECT_TRUE(box.found);
@@ -128,7 +139,64 @@ TEST_F(ToPhotoshop, ObjectWithoutTextureStopsTheRunWithOneBox) {
     EXPECT_FALSE(logHas("Third"));
     EXPECT_TRUE(logHas(" numUVs = 4"));
     EXPECT_EQ(readBytes(kScript), "earlier script");
+    EXPECT_EQ(readBytes(keptCopy), "an earlier object's copy");
     EXPECT_TRUE(noLaunchRecord(kPhotoshop));
+}
+
+// The script loads the objects in list order, so of two layers of one name
+// Photoshop keeps the later: its copy is the one left in Default, whichever
+// folder each was sent from.
+TEST_F(ToPhotoshop, LaterObjectOfALayerNameKeepsTheCopyInDefault) {
+    const std::string outside = entryPath("Head"), inDefault = kProject + "\\Head";
+    writeQuad(outside, true, 0.25f);
+    writeQuad(inDefault, true, 0.75f);
+    const std::string keptCopy = inDefault + ".obj.prevAD2PS.obj";
+    for (const auto& order : {std::vector<std::string>{outside, inDefault},
+                              std::vector<std::string>{inDefault, outside}}) {
+        listEntries(order);
+        EXPECT_EQ(runProgramIn(kProgram, kAppFolder, 30000), 0);
+        ASSERT_NE(readBytes(outside + ".obj"), readBytes(inDefault + ".obj"));
+        EXPECT_EQ(readBytes(keptCopy), readBytes(order.back() + ".obj")) << order.back();
+        EXPECT_EQ(readBytes(outside + ".obj.prevAD2PS.obj"), readBytes(outside + ".obj"));
+    }
+    DeleteFileA((inDefault + ".qev").c_str());
+}
+
+// A file that another program holds cannot be replaced. The script: the
+// run ends before Photoshop is asked. The copy in Default: it stays, the log
+// names it, and the send goes on. Either way the copy in Default is the one
+// the layer "Head" that Photoshop holds brings back. (A read-only copy is
+// refused alike on Windows; Wine run as root writes over it, so it is not
+// tried here.)
+TEST_F(ToPhotoshop, HeldFileLeavesTheCopyInDefaultAsItWas) {
+    const std::string head = entryPath("Head");
+    writeQuad(head, true);
+    listEntries({head});
+    const std::string keptCopy = kProject + "\\Head.obj.prevAD2PS.obj";
+    // The script first: its row expects no start of Photoshop at all.
+    for (const std::string& held : {kScript, keptCopy}) {
+        const bool scriptHeld = held == kScript;
+        writeBytes(kScript, "earlier script");
+        writeBytes(keptCopy, "an earlier object's copy");
+        HANDLE hold = holdOpen(held);
+        ASSERT_NE(hold, INVALID_HANDLE_VALUE) << held;
+        const int exitCode = runProgramIn(kProgram, kAppFolder, 30000);
+        CloseHandle(hold);
+        EXPECT_EQ(exitCode, 0) << held;
+        EXPECT_EQ(readBytes(keptCopy), "an earlier object's copy") << held;
+        // The copy beside the object is made on every run that writes its OBJ.
+        EXPECT_EQ(readBytes(head + ".obj.prevAD2PS.obj"), readBytes(head + ".obj")) << held;
+        EXPECT_EQ(readBytes(kScript) == "earlier script", scriptHeld) << held;
+        EXPECT_EQ(logHas(" - ERROR when keeping a copy of the OBJ (" + keptCopy + ")"), !scriptHeld)
+            << held;
+        if (scriptHeld) {
+            EXPECT_FALSE(logHas("OnePhotoshopIsRunning"));
+            EXPECT_TRUE(noLaunchRecord(kPhotoshop));
+        } else {
+            EXPECT_TRUE(openRequestRecorded());
+        }
+    }
+    DeleteFileA(keptCopy.c_str());
 }
 
 TEST_F(ToPhotoshop, MissingMeshIsSkippedAndTheOthersReachTheScript) {
@@ -170,10 +238,7 @@ TEST_F(ToPhotoshop, ObjThatCannotBeWrittenIsSkippedAndItsStaleFileNeverSent) {
     writeQuad(good, true);
     listEntries({locked, good});
     writeBytes(locked + ".obj", "stale obj");
-    // Held open without write or delete sharing: it can be neither replaced
-    // nor removed while the program runs.
-    HANDLE hold = CreateFileA((locked + ".obj").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE hold = holdOpen(locked + ".obj");
     ASSERT_NE(hold, INVALID_HANDLE_VALUE);
     const int exitCode = runProgramIn(kProgram, kAppFolder, 30000);
     CloseHandle(hold);

@@ -14,6 +14,8 @@
 #include <shellapi.h>
 
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -260,21 +262,83 @@ MVQevMesh quadStrip(int quads) {
     return mesh;
 }
 
-// The whole road of one object at a time: Ardune's ".qev" and list, the real
-// sender, this stand-in with the real plug-in, and the ".qev" of the way
-// back. Whichever project folder the object was sent from, it comes back
-// with the quads, vertices and UVs that were sent and the painted texture.
-TEST_F(StandInProcess, SentObjectsComeBackWithTheirQuadsFromAnyProjectFolder) {
+// The whole road: Ardune's ".qev" files and list, the real sender from its
+// application folder, this stand-in running with the real plug-in, and the
+// ".qev" of the way back.
+class PhotoshopRoad : public StandInProcess {
+  protected:
     const std::string appFolder = kTree + "\\QevApps\\Photoshop";
-    ASSERT_TRUE(installProgram("QevmarkToPhotoshop.exe", appFolder + "\\QevmarkToPhotoshop.exe"));
-    writeBytes(appFolder + "\\Qev_Config.txt", "PATH = \"" + photoshop + "\"\n");
-    installPlugIn();
-    const std::string projects = makeScratchFolder("ps-road-projects");
-    HANDLE instance = startBare();
-    ASSERT_NE(instance, nullptr);
-    HWND window = windowOf(instance, 10000);
-    ASSERT_NE(window, nullptr);
+    HWND window = nullptr;
+    int actions = 0; // run by the stand-in so far
 
+    void SetUp() override {
+        StandInProcess::SetUp();
+        ASSERT_TRUE(
+            installProgram("QevmarkToPhotoshop.exe", appFolder + "\\QevmarkToPhotoshop.exe"));
+        writeBytes(appFolder + "\\Qev_Config.txt", "PATH = \"" + photoshop + "\"\n");
+        installPlugIn();
+        HANDLE instance = startBare();
+        ASSERT_NE(instance, nullptr);
+        window = windowOf(instance, 10000);
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override {
+        if (window) {
+            PostMessageA(window, WM_CLOSE, 0, 0);
+            EXPECT_EQ(exitCode(started.front(), 10000), 0u);
+        }
+        StandInProcess::TearDown();
+    }
+
+    // Ardune's side of a send: each object's mesh file, then the list.
+    static void listObjects(const std::vector<std::pair<std::string, MVQevMesh>>& objects) {
+        std::string list;
+        for (const auto& object : objects) {
+            makeFolders(object.first.substr(0, object.first.find_last_of('\\')));
+            ASSERT_TRUE(object.second.saveToQevFile((object.first + ".qev").c_str(),
+                                                    !object.second.texturePath.isEmpty()))
+                << object.first;
+            list += object.first + "\r\n";
+        }
+        writeBytes(kTree + "\\Qevmark\\Qev_ObjectList.txt", list);
+    }
+
+    ProcessRun runSender() { return runProgram(appFolder + "\\QevmarkToPhotoshop.exe", "", 30000); }
+
+    // Waits for the stand-in's next action on a script; the record so far.
+    std::string nextAction() {
+        ++actions;
+        std::string record;
+        for (int waited = 0; waited <= 60000; waited += 50) {
+            record = readBytes(recordPath);
+            int done = 0;
+            for (size_t at = 0; (at = record.find("\ndone=", at)) != std::string::npos; ++at)
+                ++done;
+            if (done >= actions)
+                break;
+            Sleep(50);
+        }
+        return record;
+    }
+
+    // The layer came back with the quads, vertices and UVs that were sent
+    // and its painted texture.
+    static void expectCameBack(const std::string& layer, const MVQevMesh& sent,
+                               const std::string& what) {
+        MVQevMesh mesh;
+        ASSERT_TRUE(mesh.loadFromQevFile((kProject + layer + ".qev").c_str())) << what;
+        EXPECT_EQ(items(mesh.faceIndices), items(sent.faceIndices)) << what;
+        EXPECT_EQ(floats(mesh.vertices), floats(sent.vertices)) << what;
+        EXPECT_EQ(floats(mesh.cornerUVs), floats(sent.cornerUVs)) << what;
+        EXPECT_EQ(std::string(mesh.texturePath.isEmpty() ? "" : mesh.texturePath.text()),
+                  "C:/Users/Public/Marovek/QevProjects/Default/" + layer + "_painted.png")
+            << what;
+    }
+};
+
+// One object at a time, from any project folder.
+TEST_F(PhotoshopRoad, SentObjectsComeBackWithTheirQuadsFromAnyProjectFolder) {
+    const std::string projects = makeScratchFolder("ps-road-projects");
     struct Send {
         std::string entry;
         int quads;
@@ -288,45 +352,54 @@ TEST_F(StandInProcess, SentObjectsComeBackWithTheirQuadsFromAnyProjectFolder) {
         // A project and a layer whose names hold a blank.
         {projects + "My Head\\My Head", 2, "My Head"},
     };
-    int actions = 0;
     for (const Send& send : sends) {
-        makeFolders(send.entry.substr(0, send.entry.find_last_of('\\')));
         // The way back writes here; for an object of Default, over what was
         // sent (its texture tells the two apart).
-        const std::string back = kProject + send.layer + ".qev";
-        DeleteFileA(back.c_str());
-        MVQevMesh sent = quadStrip(send.quads);
-        ASSERT_TRUE(sent.saveToQevFile((send.entry + ".qev").c_str(), true)) << send.entry;
-        writeBytes(kTree + "\\Qevmark\\Qev_ObjectList.txt", send.entry + "\r\n");
-
-        EXPECT_TRUE(runProgram(appFolder + "\\QevmarkToPhotoshop.exe", "", 30000).exitedWith(0));
-        ++actions;
-        std::string record;
-        for (int waited = 0; waited <= 60000; waited += 50) {
-            record = readBytes(recordPath);
-            size_t done = 0;
-            for (size_t at = 0; (at = record.find("\ndone=", at)) != std::string::npos; ++at)
-                ++done;
-            if (static_cast<int>(done) >= actions)
-                break;
-            Sleep(50);
-        }
+        DeleteFileA((kProject + send.layer + ".qev").c_str());
+        const MVQevMesh sent = quadStrip(send.quads);
+        listObjects({{send.entry, sent}});
+        EXPECT_TRUE(runSender().exitedWith(0));
+        const std::string record = nextAction();
         EXPECT_NE(record.find("layer=" + send.layer + " obj=" + send.entry +
                               ".obj faces=" + std::to_string(send.quads)),
                   std::string::npos)
             << record;
-
-        MVQevMesh mesh;
-        ASSERT_TRUE(mesh.loadFromQevFile(back.c_str())) << send.entry;
-        EXPECT_EQ(items(mesh.faceIndices), items(sent.faceIndices)) << send.entry;
-        EXPECT_EQ(floats(mesh.vertices), floats(sent.vertices)) << send.entry;
-        EXPECT_EQ(floats(mesh.cornerUVs), floats(sent.cornerUVs)) << send.entry;
-        EXPECT_EQ(std::string(mesh.texturePath.isEmpty() ? "" : mesh.texturePath.text()),
-                  "C:/Users/Public/Marovek/QevProjects/Default/" + send.layer + "_painted.png")
-            << send.entry;
+        expectCameBack(send.layer, sent, send.entry);
     }
-    PostMessageA(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(exitCode(instance, 10000), 0u);
+}
+
+// A send that stops before Photoshop is asked hands it nothing, so the layer
+// of that name that Photoshop already holds still comes back as itself.
+TEST_F(PhotoshopRoad, ASendThatStopsLeavesWhatALayerBringsBack) {
+    const std::string projects = makeScratchFolder("ps-stop-projects");
+    const std::string first = projects + "Proj A\\Head";
+    const MVQevMesh sent = quadStrip(2);
+    listObjects({{first, sent}});
+    EXPECT_TRUE(runSender().exitedWith(0));
+    nextAction();
+    expectCameBack("Head", sent, "first send");
+    const std::string firstScript = readBytes(kScript);
+
+    // Another project's "Head", larger, with an object that has no texture:
+    // the box ends the send.
+    MVQevMesh untextured = quadStrip(1);
+    untextured.texturePath = "";
+    listObjects(
+        {{projects + "Proj B\\Head", quadStrip(3)}, {projects + "Proj B\\Body", untextured}});
+    SeenDialog box;
+    std::thread dismisser([&box] { box = dismissDialog(15000); });
+    EXPECT_TRUE(runSender().exitedWith(0));
+    dismisser.join();
+    EXPECT_EQ(box.title, "Qev warning!");
+    EXPECT_EQ(readBytes(kScript), firstScript);
+
+    // The artist runs the action on the layer "Head" once more.
+    DeleteFileA((kProject + "Head.qev").c_str());
+    ASSERT_NE(openScript(), nullptr);
+    const std::string record = nextAction();
+    const std::string second = record.substr(record.find("\ndone=") + 1);
+    EXPECT_NE(second.find("layer=Head obj=" + first + ".obj faces=2"), std::string::npos) << record;
+    expectCameBack("Head", sent, "after the send that stopped");
 }
 
 } // namespace
