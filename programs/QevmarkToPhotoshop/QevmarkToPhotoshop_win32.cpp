@@ -170,12 +170,7 @@ void startPhotoshop(const TextString& path) {
     logPrintf("WinExec(%s)", path.text());
 }
 
-void addressPhotoshop(const TextString& scriptPath) {
-    const TextString& photoshop = targetAppSettings().appExePath;
-    if (photoshop.isEmpty()) {
-        logPrintf("Photoshop PATH is not configured -> Photoshop is not started");
-        return;
-    }
+void addressPhotoshop(const TextString& photoshop, const TextString& scriptPath) {
     bool onePhotoshopIsRunning = false;
     bool theGoodOccurenceIsRunning = false;
     detectPhotoshop(onePhotoshopIsRunning, theGoodOccurenceIsRunning);
@@ -215,9 +210,14 @@ void sendObjectsToPhotoshop() {
     const TextString scriptPath = defaultProjectFolder() + "/Load3DMesh.jsx";
     if (!writeScript(scriptPath, buildLoad3DMeshScript(sent.entries, sent.objFileNames)))
         return;
+    const TextString& photoshop = targetAppSettings().appExePath;
+    if (photoshop.isEmpty()) {
+        logPrintf("Photoshop PATH is not configured -> Photoshop is not started");
+        return;
+    }
     for (const ReturnCopy& copy : sent.returnCopies)
         keepCopy(copy.objPath, copy.copyPath);
-    addressPhotoshop(scriptPath);
+    addressPhotoshop(photoshop, scriptPath);
 }
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {

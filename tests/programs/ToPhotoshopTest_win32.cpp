@@ -300,12 +300,17 @@ TEST_F(ToPhotoshop, MissingPhotoshopPathIsLoggedAndNothingStarts) {
     const std::string entry = entryPath("Cube");
     writeQuad(entry, true);
     listEntries({entry});
+    // Photoshop is not handed the script, so the layer "Cube" it may hold
+    // still brings back its own copy.
+    const std::string keptCopy = kProject + "\\Cube.obj.prevAD2PS.obj";
+    writeBytes(keptCopy, "an earlier object's copy");
     for (const char* config : {"PATH = \n", "PATH = \"\"\n", "SMOOTH_ANGLE = 30\n"}) {
         writeBytes(kAppFolder + "\\Qev_Config.txt", config);
         EXPECT_EQ(runProgramIn(kProgram, kAppFolder, 30000), 0) << config;
         EXPECT_TRUE(logHas("Photoshop PATH is not configured")) << config;
         EXPECT_FALSE(logHas("OnePhotoshopIsRunning")) << config;
         EXPECT_FALSE(logHas("WinExec(")) << config;
+        EXPECT_EQ(readBytes(keptCopy), "an earlier object's copy") << config;
     }
     EXPECT_TRUE(noLaunchRecord(kPhotoshop));
 }
