@@ -71,9 +71,11 @@ namespace {
 // Outcome of one entry: written, skipped, or the end of the whole run.
 enum class EntryResult { sent, skipped, stop };
 
-// A fresh byte copy of the OBJ under that name, or none at all: the way back
-// must never take an older object's geometry for this one. The old copy goes
-// first, and a failed copy leaves nothing (copies are written whole).
+// A fresh byte copy of the OBJ under that name, so the way back takes this
+// object's geometry. The old copy goes first, and a failed copy writes
+// nothing (copies are written whole); an old copy that another program holds
+// or that is read-only can be neither removed nor replaced, so it stays, and
+// the log names it.
 void keepCopy(const TextString& objPath, const TextString& copyPath) {
     removeFile(copyPath.text());
     if (!MVDiskServer::copyFile(objPath, copyPath))
