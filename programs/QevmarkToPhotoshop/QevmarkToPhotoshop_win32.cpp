@@ -42,9 +42,10 @@ struct ReturnCopy {
 struct SentObjects {
     std::vector<std::string> objFileNames;
     std::vector<std::string> entries; // parallel to objFileNames
-    // Made only once the script that loads their layers is written: until
-    // Photoshop is handed it, the layers of those names that it holds are
-    // still the earlier objects, and their copies must stay.
+    // Every copy in the default project folder, made only once the script
+    // that loads their layers is written: until Photoshop is handed it, the
+    // layers of those names that it holds are still the earlier objects, and
+    // their copies must stay.
     std::vector<ReturnCopy> returnCopies;
 };
 
@@ -73,9 +74,9 @@ enum class EntryResult { sent, skipped, stop };
 
 // A fresh byte copy of the OBJ under that name, so the way back takes this
 // object's geometry. The old copy goes first, and a failed copy writes
-// nothing (copies are written whole); an old copy that another program holds
-// or that is read-only can be neither removed nor replaced, so it stays, and
-// the log names it.
+// nothing (copies are written whole); the log names it. An old copy that is
+// read-only or held without delete sharing stays; one whose holder allows
+// deletion is gone once the holder lets go.
 void keepCopy(const TextString& objPath, const TextString& copyPath) {
     removeFile(copyPath.text());
     if (!MVDiskServer::copyFile(objPath, copyPath))
@@ -95,13 +96,20 @@ bool isSamePath(const TextString& a, const TextString& b) {
     return a.length() == b.length() && a.startsWithPath(b);
 }
 
+bool isInDefaultProjectFolder(const TextString& path) {
+    const int cut = path.findLastOf("/\\");
+    return cut >= 0 && isSamePath(path.substring(0, cut), defaultProjectFolder());
+}
+
 // A later object of the list takes the copy's name, as its layer replaces
 // the earlier one of that name when the script runs.
-void forgetReturnCopy(std::vector<ReturnCopy>& copies, const TextString& copyPath) {
+void addReturnCopy(std::vector<ReturnCopy>& copies, const TextString& objPath,
+                   const TextString& copyPath) {
     copies.erase(
         std::remove_if(copies.begin(), copies.end(),
                        [&](const ReturnCopy& copy) { return isSamePath(copy.copyPath, copyPath); }),
         copies.end());
+    copies.push_back({objPath, copyPath});
 }
 
 EntryResult sendOneObject(const TextString& entry, SentObjects& sent) {
@@ -132,14 +140,16 @@ EntryResult sendOneObject(const TextString& entry, SentObjects& sent) {
         logPrintf(" - ERROR when writing OBJ/MTL files (%s)", objPath.text());
         return EntryResult::skipped;
     }
+    // For an object of the default project folder the copy beside it is the
+    // one the way back reads, so it waits like the others.
     const TextString copyPath = objPath + ".prevAD2PS.obj";
-    keepCopy(objPath, copyPath);
-    forgetReturnCopy(sent.returnCopies, copyPath);
+    if (isInDefaultProjectFolder(copyPath))
+        addReturnCopy(sent.returnCopies, objPath, copyPath);
+    else
+        keepCopy(objPath, copyPath);
     const TextString returnPath = returnCopyPath(entry);
-    if (!isSamePath(returnPath, copyPath)) {
-        forgetReturnCopy(sent.returnCopies, returnPath);
-        sent.returnCopies.push_back({objPath, returnPath});
-    }
+    if (!isSamePath(returnPath, copyPath))
+        addReturnCopy(sent.returnCopies, objPath, returnPath);
     sent.objFileNames.push_back(objPath.text());
     sent.entries.push_back(entry.text());
     return EntryResult::sent;

@@ -23,6 +23,10 @@ const std::string kProject = kRoot + "\\QevProjects\\Default";
 const std::string kScript = kProject + "\\Load3DMesh.jsx";
 const std::string kLog = kProject + "\\QevmarkToPhotoshop_LogFile.txt";
 const std::string kObjects = kRoot + "\\Qev Test Objects";
+// An object of Default itself: its copy beside it is the one the way back
+// reads for its layer.
+const std::string kOwn = kProject + "\\Own";
+const std::string kOwnCopy = kOwn + ".obj.prevAD2PS.obj";
 const std::string kApps = "C:\\Apps";
 const std::string kPhotoshop = "C:\\Apps\\Adobe PS\\Photoshop.exe";
 const std::string kOtherPhotoshop = "C:\\Apps\\Other PS\\Photoshop.exe";
@@ -102,6 +106,8 @@ class ToPhotoshop : public ::testing::Test {
         removeTreeWhenFree(kApps);
         removeTree(kAppFolder);
         removeTree(kObjects);
+        for (const char* ext : {".qev", ".obj", ".mtl", ".obj.prevAD2PS.obj"})
+            DeleteFileA((kOwn + ext).c_str());
     }
     void listEntries(const std::vector<std::string>& entries) {
         std::string text;
@@ -119,12 +125,14 @@ TEST_F(ToPhotoshop, ObjectWithoutTextureStopsTheRunWithOneBox) {
     writeQuad(first, true);
     writeQuad(second, false);
     writeQuad(third, true);
-    listEntries({first, second, third});
+    writeQuad(kOwn, true);
+    listEntries({first, kOwn, second, third});
     writeBytes(kScript, "earlier script");
-    // Photoshop still holds a layer "First" of an earlier send: a send that
-    // stops hands it nothing, so its copy in Default must stay.
+    // Photoshop still holds layers "First" and "Own" of an earlier send: a
+    // send that stops hands it nothing, so their copies in Default must stay.
     const std::string keptCopy = kProject + "\\First.obj.prevAD2PS.obj";
     writeBytes(keptCopy, "an earlier object's copy");
+    writeBytes(kOwnCopy, "an earlier object's copy");
     int exitCode = -1;
     const SeenDialog box = runExpectingDialog(kProgram, kAppFolder, exitCode);
     EXPECT_TRUE(box.found);
@@ -140,6 +148,8 @@ TEST_F(ToPhotoshop, ObjectWithoutTextureStopsTheRunWithOneBox) {
     EXPECT_TRUE(logHas(" numUVs = 4"));
     EXPECT_EQ(readBytes(kScript), "earlier script");
     EXPECT_EQ(readBytes(keptCopy), "an earlier object's copy");
+    EXPECT_TRUE(pathExists(kOwn + ".obj"));
+    EXPECT_EQ(readBytes(kOwnCopy), "an earlier object's copy");
     EXPECT_TRUE(noLaunchRecord(kPhotoshop));
 }
 
@@ -163,28 +173,34 @@ TEST_F(ToPhotoshop, LaterObjectOfALayerNameKeepsTheCopyInDefault) {
 }
 
 // A file that another program holds cannot be replaced. The script: the
-// run ends before Photoshop is asked. The copy in Default: it stays, the log
-// names it, and the send goes on. Either way the copy in Default is the one
-// the layer "Head" that Photoshop holds brings back. (A read-only copy is
-// refused alike on Windows; Wine run as root writes over it, so it is not
-// tried here.)
+// run ends before Photoshop is asked, and no copy in Default changes. The
+// copy in Default of "Head": it stays, the log names it, and the send goes
+// on. Either way that copy is the one the layer "Head" that Photoshop holds
+// brings back. (A read-only copy is refused alike on Windows; Wine run as
+// root writes over it, so it is not tried here.)
 TEST_F(ToPhotoshop, HeldFileLeavesTheCopyInDefaultAsItWas) {
     const std::string head = entryPath("Head");
     writeQuad(head, true);
-    listEntries({head});
+    writeQuad(kOwn, true);
+    listEntries({head, kOwn});
     const std::string keptCopy = kProject + "\\Head.obj.prevAD2PS.obj";
     // The script first: its row expects no start of Photoshop at all.
     for (const std::string& held : {kScript, keptCopy}) {
         const bool scriptHeld = held == kScript;
         writeBytes(kScript, "earlier script");
         writeBytes(keptCopy, "an earlier object's copy");
+        writeBytes(kOwnCopy, "an earlier object's copy");
         HANDLE hold = holdOpen(held);
         ASSERT_NE(hold, INVALID_HANDLE_VALUE) << held;
         const int exitCode = runProgramIn(kProgram, kAppFolder, 30000);
         CloseHandle(hold);
         EXPECT_EQ(exitCode, 0) << held;
         EXPECT_EQ(readBytes(keptCopy), "an earlier object's copy") << held;
-        // The copy beside the object is made on every run that writes its OBJ.
+        EXPECT_EQ(readBytes(kOwnCopy),
+                  scriptHeld ? "an earlier object's copy" : readBytes(kOwn + ".obj"))
+            << held;
+        // The copy beside an object outside Default is made on every run
+        // that writes its OBJ: nothing reads it on the way back.
         EXPECT_EQ(readBytes(head + ".obj.prevAD2PS.obj"), readBytes(head + ".obj")) << held;
         EXPECT_EQ(readBytes(kScript) == "earlier script", scriptHeld) << held;
         EXPECT_EQ(logHas(" - ERROR when keeping a copy of the OBJ (" + keptCopy + ")"), !scriptHeld)
@@ -299,11 +315,13 @@ TEST_F(ToPhotoshop, DetectionDecidesTheStartAndTheOpenRequestAlwaysGoesOut) {
 TEST_F(ToPhotoshop, MissingPhotoshopPathIsLoggedAndNothingStarts) {
     const std::string entry = entryPath("Cube");
     writeQuad(entry, true);
-    listEntries({entry});
-    // Photoshop is not handed the script, so the layer "Cube" it may hold
-    // still brings back its own copy.
+    writeQuad(kOwn, true);
+    listEntries({entry, kOwn});
+    // Photoshop is not handed the script, so the layers "Cube" and "Own" it
+    // may hold still bring back their own copies.
     const std::string keptCopy = kProject + "\\Cube.obj.prevAD2PS.obj";
     writeBytes(keptCopy, "an earlier object's copy");
+    writeBytes(kOwnCopy, "an earlier object's copy");
     for (const char* config : {"PATH = \n", "PATH = \"\"\n", "SMOOTH_ANGLE = 30\n"}) {
         writeBytes(kAppFolder + "\\Qev_Config.txt", config);
         EXPECT_EQ(runProgramIn(kProgram, kAppFolder, 30000), 0) << config;
@@ -311,6 +329,7 @@ TEST_F(ToPhotoshop, MissingPhotoshopPathIsLoggedAndNothingStarts) {
         EXPECT_FALSE(logHas("OnePhotoshopIsRunning")) << config;
         EXPECT_FALSE(logHas("WinExec(")) << config;
         EXPECT_EQ(readBytes(keptCopy), "an earlier object's copy") << config;
+        EXPECT_EQ(readBytes(kOwnCopy), "an earlier object's copy") << config;
     }
     EXPECT_TRUE(noLaunchRecord(kPhotoshop));
 }

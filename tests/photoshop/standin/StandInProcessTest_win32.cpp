@@ -369,37 +369,45 @@ TEST_F(PhotoshopRoad, SentObjectsComeBackWithTheirQuadsFromAnyProjectFolder) {
 }
 
 // A send that stops before Photoshop is asked hands it nothing, so the layer
-// of that name that Photoshop already holds still comes back as itself.
+// of that name that Photoshop already holds still comes back as itself,
+// whichever folder the stopped send's object of that name comes from.
 TEST_F(PhotoshopRoad, ASendThatStopsLeavesWhatALayerBringsBack) {
     const std::string projects = makeScratchFolder("ps-stop-projects");
     const std::string first = projects + "Proj A\\Head";
-    const MVQevMesh sent = quadStrip(2);
-    listObjects({{first, sent}});
-    EXPECT_TRUE(runSender().exitedWith(0));
-    nextAction();
-    expectCameBack("Head", sent, "first send");
-    const std::string firstScript = readBytes(kScript);
+    // Another project's "Head", and Default's own, whose copy beside it is
+    // the one the way back reads.
+    for (const std::string& stopped : {projects + "Proj B\\Head", kProject + "Head"}) {
+        const MVQevMesh sent = quadStrip(2);
+        listObjects({{first, sent}});
+        EXPECT_TRUE(runSender().exitedWith(0));
+        nextAction();
+        expectCameBack("Head", sent, "first send");
+        const std::string firstScript = readBytes(kScript);
 
-    // Another project's "Head", larger, with an object that has no texture:
-    // the box ends the send.
-    MVQevMesh untextured = quadStrip(1);
-    untextured.texturePath = "";
-    listObjects(
-        {{projects + "Proj B\\Head", quadStrip(3)}, {projects + "Proj B\\Body", untextured}});
-    SeenDialog box;
-    std::thread dismisser([&box] { box = dismissDialog(15000); });
-    EXPECT_TRUE(runSender().exitedWith(0));
-    dismisser.join();
-    EXPECT_EQ(box.title, "Qev warning!");
-    EXPECT_EQ(readBytes(kScript), firstScript);
+        // That "Head", larger, with an object that has no texture: the box
+        // ends the send.
+        MVQevMesh untextured = quadStrip(1);
+        untextured.texturePath = "";
+        listObjects({{stopped, quadStrip(3)}, {projects + "Proj B\\Body", untextured}});
+        SeenDialog box;
+        std::thread dismisser([&box] { box = dismissDialog(15000); });
+        EXPECT_TRUE(runSender().exitedWith(0)) << stopped;
+        dismisser.join();
+        EXPECT_EQ(box.title, "Qev warning!") << stopped;
+        EXPECT_EQ(readBytes(kScript), firstScript) << stopped;
 
-    // The artist runs the action on the layer "Head" once more.
-    DeleteFileA((kProject + "Head.qev").c_str());
-    ASSERT_NE(openScript(), nullptr);
-    const std::string record = nextAction();
-    const std::string second = record.substr(record.find("\ndone=") + 1);
-    EXPECT_NE(second.find("layer=Head obj=" + first + ".obj faces=2"), std::string::npos) << record;
-    expectCameBack("Head", sent, "after the send that stopped");
+        // The artist runs the action on the layer "Head" once more.
+        DeleteFileA((kProject + "Head.qev").c_str());
+        ASSERT_NE(openScript(), nullptr);
+        const std::string record = nextAction();
+        // This action's lines: those after the one before it ended.
+        const size_t ended = record.rfind("\ndone=");
+        const std::string last = record.substr(record.rfind("\ndone=", ended - 1) + 1);
+        EXPECT_NE(last.find("layer=Head obj=" + first + ".obj faces=2"), std::string::npos)
+            << stopped << "\n"
+            << record;
+        expectCameBack("Head", sent, "after the send that stopped: " + stopped);
+    }
 }
 
 } // namespace
