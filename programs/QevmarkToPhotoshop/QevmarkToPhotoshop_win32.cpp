@@ -97,12 +97,12 @@ bool isSamePath(const TextString& a, const TextString& b) {
 }
 
 bool isInDefaultProjectFolder(const TextString& path) {
-    const int cut = path.findLastOf("/\\");
-    return cut >= 0 && isSamePath(path.substring(0, cut), defaultProjectFolder());
+    return isSamePath(folderOfProgram(path), defaultProjectFolder());
 }
 
 // A later object of the list takes the copy's name, as its layer replaces
-// the earlier one of that name when the script runs.
+// the earlier one of that name when the script runs; one object whose copy
+// beside it is its copy in Default keeps it once.
 void addReturnCopy(std::vector<ReturnCopy>& copies, const TextString& objPath,
                    const TextString& copyPath) {
     copies.erase(
@@ -147,9 +147,7 @@ EntryResult sendOneObject(const TextString& entry, SentObjects& sent) {
         addReturnCopy(sent.returnCopies, objPath, copyPath);
     else
         keepCopy(objPath, copyPath);
-    const TextString returnPath = returnCopyPath(entry);
-    if (!isSamePath(returnPath, copyPath))
-        addReturnCopy(sent.returnCopies, objPath, returnPath);
+    addReturnCopy(sent.returnCopies, objPath, returnCopyPath(entry));
     sent.objFileNames.push_back(objPath.text());
     sent.entries.push_back(entry.text());
     return EntryResult::sent;
