@@ -33,8 +33,8 @@ namespace {
 const char* const kLogFile =
     "C:\\Users\\public\\Marovek\\QevProjects\\Default\\QevmarkToPhotoshop_LogFile.txt";
 
-// A copy of an OBJ still to be kept where the way back looks for it.
-struct ReturnCopy {
+// A byte copy of an OBJ still to be made.
+struct PendingCopy {
     TextString objPath;
     TextString copyPath;
 };
@@ -42,11 +42,12 @@ struct ReturnCopy {
 struct SentObjects {
     std::vector<std::string> objFileNames;
     std::vector<std::string> entries; // parallel to objFileNames
-    // Every copy in the default project folder, made only once the script
-    // that loads their layers is written: until Photoshop is handed it, the
-    // layers of those names that it holds are still the earlier objects, and
-    // their copies must stay.
-    std::vector<ReturnCopy> returnCopies;
+    // Every copy of the send, in the order of the entries, made only once
+    // Photoshop is to be handed the script that loads their layers: until
+    // then the layers of those names that it holds are still the earlier
+    // objects, and the copies they bring back must stay. Which copy that is
+    // need not be known from how an entry spells its path: none is made.
+    std::vector<PendingCopy> copies;
 };
 
 } // namespace
@@ -91,24 +92,22 @@ TextString returnCopyPath(const TextString& entry) {
     return defaultProjectFile(layerFileName(layerName)) + ".obj.prevAD2PS.obj";
 }
 
-// One file, however its letters and separators are written.
+// One file, where its letters and separators differ only in case and kind.
 bool isSamePath(const TextString& a, const TextString& b) {
     return a.length() == b.length() && a.startsWithPath(b);
 }
 
-bool isInDefaultProjectFolder(const TextString& path) {
-    return isSamePath(folderOfProgram(path), defaultProjectFolder());
-}
-
-// A later object of the list takes the copy's name, as its layer replaces
-// the earlier one of that name when the script runs; one object whose copy
-// beside it is its copy in Default keeps it once.
-void addReturnCopy(std::vector<ReturnCopy>& copies, const TextString& objPath,
-                   const TextString& copyPath) {
-    copies.erase(
-        std::remove_if(copies.begin(), copies.end(),
-                       [&](const ReturnCopy& copy) { return isSamePath(copy.copyPath, copyPath); }),
-        copies.end());
+// Made in order, so a later object of the list takes the copy's name, as its
+// layer replaces the earlier one of that name when the script runs, however
+// either entry spells its path. An earlier copy to a path spelled alike is
+// dropped, so that an object of Default, whose copy beside it is usually its
+// copy for the way back, is copied once.
+void queueCopy(std::vector<PendingCopy>& copies, const TextString& objPath,
+               const TextString& copyPath) {
+    copies.erase(std::remove_if(
+                     copies.begin(), copies.end(),
+                     [&](const PendingCopy& copy) { return isSamePath(copy.copyPath, copyPath); }),
+                 copies.end());
     copies.push_back({objPath, copyPath});
 }
 
@@ -140,14 +139,8 @@ EntryResult sendOneObject(const TextString& entry, SentObjects& sent) {
         logPrintf(" - ERROR when writing OBJ/MTL files (%s)", objPath.text());
         return EntryResult::skipped;
     }
-    // For an object of the default project folder the copy beside it is the
-    // one the way back reads, so it waits like the others.
-    const TextString copyPath = objPath + ".prevAD2PS.obj";
-    if (isInDefaultProjectFolder(copyPath))
-        addReturnCopy(sent.returnCopies, objPath, copyPath);
-    else
-        keepCopy(objPath, copyPath);
-    addReturnCopy(sent.returnCopies, objPath, returnCopyPath(entry));
+    queueCopy(sent.copies, objPath, objPath + ".prevAD2PS.obj");
+    queueCopy(sent.copies, objPath, returnCopyPath(entry));
     sent.objFileNames.push_back(objPath.text());
     sent.entries.push_back(entry.text());
     return EntryResult::sent;
@@ -225,7 +218,7 @@ void sendObjectsToPhotoshop() {
         logPrintf("Photoshop PATH is not configured -> Photoshop is not started");
         return;
     }
-    for (const ReturnCopy& copy : sent.returnCopies)
+    for (const PendingCopy& copy : sent.copies)
         keepCopy(copy.objPath, copy.copyPath);
     addressPhotoshop(photoshop, scriptPath);
 }

@@ -139,9 +139,12 @@ TEST_F(ToPhotoshop, ObjectWithoutTextureStopsTheRunWithOneBox) {
     EXPECT_EQ(box.title, "Qev warning!");
     EXPECT_EQ(box.text, kBoxText);
     EXPECT_EQ(exitCode, 0);
-    EXPECT_FALSE(dismissDialog(1000).found); // one box only
-    for (const char* ext : {".obj", ".mtl", ".obj.prevAD2PS.obj"})
+    EXPECT_FALSE(dismissDialogOf(kProgram, 1000).found); // one box only
+    for (const char* ext : {".obj", ".mtl"})
         EXPECT_TRUE(pathExists(first + ext)) << ext;
+    // No copy is made before Photoshop is to be handed the script, not even
+    // the one beside an object outside Default.
+    EXPECT_FALSE(pathExists(first + ".obj.prevAD2PS.obj"));
     EXPECT_FALSE(pathExists(second + ".obj"));
     EXPECT_FALSE(pathExists(third + ".obj"));
     EXPECT_FALSE(logHas("Third"));
@@ -199,16 +202,17 @@ TEST_F(ToPhotoshop, HeldFileLeavesTheCopyInDefaultAsItWas) {
         EXPECT_EQ(readBytes(kOwnCopy),
                   scriptHeld ? "an earlier object's copy" : readBytes(kOwn + ".obj"))
             << held;
-        // The copy beside an object outside Default is made on every run
-        // that writes its OBJ: nothing reads it on the way back.
-        EXPECT_EQ(readBytes(head + ".obj.prevAD2PS.obj"), readBytes(head + ".obj")) << held;
         EXPECT_EQ(readBytes(kScript) == "earlier script", scriptHeld) << held;
         EXPECT_EQ(logHas(" - ERROR when keeping a copy of the OBJ (" + keptCopy + ")"), !scriptHeld)
             << held;
+        // The copy beside an object outside Default waits like every other.
+        const std::string besideCopy = head + ".obj.prevAD2PS.obj";
         if (scriptHeld) {
+            EXPECT_FALSE(pathExists(besideCopy));
             EXPECT_FALSE(logHas("OnePhotoshopIsRunning"));
             EXPECT_TRUE(noLaunchRecord(kPhotoshop));
         } else {
+            EXPECT_EQ(readBytes(besideCopy), readBytes(head + ".obj"));
             EXPECT_TRUE(openRequestRecorded());
         }
     }

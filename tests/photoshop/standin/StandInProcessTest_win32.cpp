@@ -294,7 +294,7 @@ class PhotoshopRoad : public StandInProcess {
     static void listObjects(const std::vector<std::pair<std::string, MVQevMesh>>& objects) {
         std::string list;
         for (const auto& object : objects) {
-            makeFolders(object.first.substr(0, object.first.find_last_of('\\')));
+            makeFolders(object.first.substr(0, object.first.find_last_of("\\/")));
             ASSERT_TRUE(object.second.saveToQevFile((object.first + ".qev").c_str(),
                                                     !object.second.texturePath.isEmpty()))
                 << object.first;
@@ -370,13 +370,22 @@ TEST_F(PhotoshopRoad, SentObjectsComeBackWithTheirQuadsFromAnyProjectFolder) {
 
 // A send that stops before Photoshop is asked hands it nothing, so the layer
 // of that name that Photoshop already holds still comes back as itself,
-// whichever folder the stopped send's object of that name comes from.
+// whichever folder the stopped send's object of that name comes from and
+// however its entry spells that folder.
 TEST_F(PhotoshopRoad, ASendThatStopsLeavesWhatALayerBringsBack) {
     const std::string projects = makeScratchFolder("ps-stop-projects");
     const std::string first = projects + "Proj A\\Head";
     // Another project's "Head", and Default's own, whose copy beside it is
-    // the one the way back reads.
-    for (const std::string& stopped : {projects + "Proj B\\Head", kProject + "Head"}) {
+    // the one the way back reads, in each spelling that Windows opens alike.
+    const std::string stoppedEntries[] = {
+        projects + "Proj B\\Head",
+        kProject + "Head",
+        kProject + "\\Head",
+        kProject + ".\\Head",
+        kTree + "\\Qevmark\\..\\QevProjects\\Default\\Head",
+        "C:/Users/Public/Marovek/QevProjects/Default/Head",
+    };
+    for (const std::string& stopped : stoppedEntries) {
         const MVQevMesh sent = quadStrip(2);
         listObjects({{first, sent}});
         EXPECT_TRUE(runSender().exitedWith(0));
@@ -390,7 +399,8 @@ TEST_F(PhotoshopRoad, ASendThatStopsLeavesWhatALayerBringsBack) {
         untextured.texturePath = "";
         listObjects({{stopped, quadStrip(3)}, {projects + "Proj B\\Body", untextured}});
         SeenDialog box;
-        std::thread dismisser([&box] { box = dismissDialog(15000); });
+        std::thread dismisser(
+            [&] { box = dismissDialogOf(appFolder + "\\QevmarkToPhotoshop.exe", 15000); });
         EXPECT_TRUE(runSender().exitedWith(0)) << stopped;
         dismisser.join();
         EXPECT_EQ(box.title, "Qev warning!") << stopped;
