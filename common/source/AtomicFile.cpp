@@ -6,7 +6,7 @@
 #include <string>
 
 AtomicFileWriter::AtomicFileWriter(const TextString& target) : target_(target) {
-    if (target_.isEmpty())
+    if (target_.isEmpty() || !fitsPathLimit(target_.text()))
         return;
     // Always a file of our own, made new under a short name that fits
     // wherever the target does: a file already there (the user's, or one
@@ -17,7 +17,9 @@ AtomicFileWriter::AtomicFileWriter(const TextString& target) : target_(target) {
         temporary_ = temporary.c_str();
 }
 
-AtomicFileWriter::~AtomicFileWriter() { abandon(); }
+AtomicFileWriter::~AtomicFileWriter() {
+    abandon();
+}
 
 bool AtomicFileWriter::write(const void* bytes, size_t size) {
     if (!stream_ || failed_)

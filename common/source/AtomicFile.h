@@ -11,7 +11,7 @@
 #include <cstdio>
 
 class AtomicFileWriter {
-public:
+  public:
     explicit AtomicFileWriter(const TextString& target);
     ~AtomicFileWriter(); // abandons an uncommitted file
     AtomicFileWriter(const AtomicFileWriter&) = delete;
@@ -33,13 +33,18 @@ public:
 
     const TextString& temporaryPath() const { return temporary_; }
 
-private:
+  private:
     TextString target_;
     TextString temporary_;
     FILE* stream_ = nullptr;
     bool failed_ = false;
 };
 
+// Whether a file may be written whole at that path (per operating system).
+// Windows: a whole path of at most 259 characters, its MAX_PATH with the
+// NUL, under Wine too, which opens one more but whose exchange then writes
+// past its own buffer.
+bool fitsPathLimit(const char* target);
 // Moves source over target, replacing it (per operating system).
 bool replaceFile(const char* source, const char* target);
 // Removes a file (never a folder); false when it could not be removed.

@@ -79,8 +79,8 @@ TEST(AtomicFileWindows, UserFilesBesideTheTargetKeepTheirAttributes) {
     EXPECT_EQ(folderEntries(folder).size(), names.size() + 1);
 }
 
-// Targets whose whole path is as long as a plain write allows, with names of
-// one character up to longer ones than a temporary name: each is written new,
+// Targets whose whole path is as long as Windows allows, with names of one
+// character up to longer ones than a temporary name: each is written new,
 // then replaced whole, with nothing else left in its folder.
 TEST(AtomicFileWindows, TargetsAtThePathLimitAreWrittenAndReplacedWhole) {
     const std::string base = makeScratchFolder("atomic-long-path");
@@ -99,6 +99,28 @@ TEST(AtomicFileWindows, TargetsAtThePathLimitAreWrittenAndReplacedWhole) {
             EXPECT_EQ(folderEntries(target.substr(0, target.size() - nameLength)),
                       std::vector<std::string>{name});
         }
+    }
+}
+
+// Windows' own limit holds under Wine too, whose plain write makes a path of
+// 260 characters but whose exchange of such a target writes past its own
+// buffer: the write is refused like any that cannot be made, and the old
+// file stays whole.
+TEST(AtomicFileWindows, TargetsPastWindowsLimitAreRefusedAndKeepTheirOldFile) {
+    const std::string base = makeScratchFolder("atomic-past-limit");
+    for (size_t nameLength : {1, 12}) {
+        SCOPED_TRACE(nameLength);
+        const std::string name(nameLength, 't');
+        const std::string folder = folderOfLength(base + name, 259 - nameLength);
+        const std::string target = folder + "\\" + name;
+        ASSERT_EQ(target.size(), 260u);
+        // Made as a program that writes long paths would make it.
+        writeBytes("\\\\?\\" + target, "old bytes");
+        ASSERT_EQ(readBytes("\\\\?\\" + target), "old bytes");
+        AtomicFileWriter writer(target.c_str());
+        EXPECT_FALSE(writer.write("new bytes", 9) && writer.commit());
+        EXPECT_EQ(readBytes("\\\\?\\" + target), "old bytes");
+        EXPECT_EQ(folderEntries(folder), std::vector<std::string>{name});
     }
 }
 

@@ -25,7 +25,7 @@ std::string sampleMesh() {
 }
 
 class MeshRewriteExports : public ::testing::Test {
-protected:
+  protected:
     HubLibrary hub;
     std::string folder = makeScratchFolder("mesh-rewrite-exports");
 
@@ -71,7 +71,7 @@ TEST_F(MeshRewriteExports, ExportThenImportUseTheLatchedFlagsAndPivot) {
     EXPECT_EQ(readBytes(mesh), sampleMesh());
 }
 
-// Meshes whose whole path is as long as a plain write allows are rewritten
+// Meshes whose whole path is as long as Windows allows are rewritten
 // in place like any other, with nothing left beside them.
 TEST_F(MeshRewriteExports, MeshesAtThePathLimitAreRewritten) {
     const auto exported = referenceQevRewrite(sampleMesh(), latched(QevDirection::exportToApp));
@@ -114,8 +114,8 @@ TEST_F(MeshRewriteExports, MayaFilesNeverGoToTheBinaryRewrite) {
 }
 
 TEST_F(MeshRewriteExports, SettersAlwaysReturnZero) {
-    for (const char* name : {"QevSetExportScale", "QevSetExportOffsetX", "QevSetExportOffsetY",
-                             "QevSetExportOffsetZ"})
+    for (const char* name :
+         {"QevSetExportScale", "QevSetExportOffsetX", "QevSetExportOffsetY", "QevSetExportOffsetZ"})
         EXPECT_EQ(hub.call(name, "ignored", 1e300), 0.0f) << name;
 }
 

@@ -30,7 +30,7 @@ TEST_F(ModoTest, ATargetHeldOpenKeepsItsBytes) {
     EXPECT_EQ(host.save(scene, target), kLxOk);
 }
 
-// Targets whose whole path is as long as a plain write allows are saved,
+// Targets whose whole path is as long as Windows allows are saved,
 // replacing what was there whole, with nothing left beside them.
 TEST_F(ModoTest, TargetsAtThePathLimitAreSavedWhole) {
     selectTriangle();

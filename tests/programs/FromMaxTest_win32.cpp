@@ -152,7 +152,7 @@ TEST_F(FromMax, SingleCommandReturnsTheNamedFile) {
     EXPECT_TRUE(returnStarted());
 }
 
-// Entries whose mesh file's whole path is as long as a plain write allows
+// Entries whose mesh file's whole path is as long as Windows allows
 // come back like any other, with nothing left beside the mesh file.
 TEST_F(FromMax, SingleCommandWritesMeshFilesAtThePathLimit) {
     const std::string xmax = kObjects + "\\Sphere.xmax";

@@ -223,11 +223,11 @@ TEST_F(ToMax, FilesOfTheRunAreTheObjInMaxFormTheMtlAndTheMapRecords) {
         ASSERT_EQ(readBytes(cube + std::to_string(stamp) + extensions[stamp % 3]), "earlier");
 }
 
-// Entries whose stamped ".xmax" file's whole path is as long as a plain write
+// Entries whose stamped ".xmax" file's whole path is as long as Windows
 // allows, or six characters short of it: the OBJ, MTL and map-name files
 // are all written beside each other.
 TEST_F(ToMax, LongEntriesKeepTheirMapNamesAtThePathLimit) {
-    const size_t longest = longestPlainPath();
+    const size_t longest = longestWrittenPath();
     ASSERT_GE(longest, 250u);
     const std::string source = entryPath("Source");
     writeQuads(source);

@@ -62,8 +62,12 @@ std::string folderOfLength(const std::string& prefix, size_t length);
 // The longest whole path of a file that a plain CreateFileA makes, probed
 // once per process below the temporary folder.
 size_t longestPlainPath();
+// The longest whole path that the system writes a file at: Windows' own
+// limit, 259 (MAX_PATH with its NUL), or longestPlainPath() where that is
+// shorter. Wine's plain write goes one further; the system's writes do not.
+size_t longestWrittenPath();
 // Paths of a file called name, one for each whole length from 250 up to
-// longestPlainPath(), each in folders of its own made below prefix.
+// longestWrittenPath(), each in folders of its own made below prefix.
 std::vector<std::string> pathsToTheLimit(const std::string& prefix, const std::string& name);
 // Copies a built program (from binFolder) to a new path, making folders.
 bool installProgram(const std::string& builtName, const std::string& targetPath);
@@ -75,9 +79,12 @@ struct SeenDialog {
     std::string text;
 };
 
-// Waits for a top-level dialog of class "#32770" from any process, reads its
-// title and message, and presses OK.
+// Waits for a top-level dialog of class "#32770" of this process, reads its
+// title and message, and presses OK. A box of another program (Wine's crash
+// box of a test run beside this one, say) is never taken for it.
 SeenDialog dismissDialog(int timeoutMs);
+// The same for a box of a process that runs the program at that path.
+SeenDialog dismissDialogOf(const std::string& program, int timeoutMs);
 
 // Parses a stand-in's "key=value" record into one value ("" when missing).
 std::string recordValue(const std::string& record, const std::string& key);

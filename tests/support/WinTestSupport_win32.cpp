@@ -173,9 +173,13 @@ size_t longestPlainPath() {
     return longest;
 }
 
+size_t longestWrittenPath() {
+    return std::min<size_t>(longestPlainPath(), MAX_PATH - 1);
+}
+
 std::vector<std::string> pathsToTheLimit(const std::string& prefix, const std::string& name) {
     std::vector<std::string> paths;
-    for (size_t length = 250; length <= longestPlainPath(); ++length)
+    for (size_t length = 250; length <= longestWrittenPath(); ++length)
         paths.push_back(folderOfLength(prefix + std::to_string(length), length - 1 - name.size()) +
                         "\\" + name);
     return paths;
@@ -190,15 +194,37 @@ bool installProgram(const std::string& builtName, const std::string& targetPath)
 namespace {
 
 struct DialogSearch {
+    const char* program = nullptr; // nullptr: this process
     HWND found = nullptr;
 };
 
+std::string programOfProcess(DWORD processId) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!process)
+        return "";
+    char path[MAX_PATH * 2] = "";
+    DWORD size = sizeof path;
+    const bool known = QueryFullProcessImageNameA(process, 0, path, &size) != 0;
+    CloseHandle(process);
+    return known ? std::string(path, size) : std::string();
+}
+
+bool isSearchedOwner(HWND window, const DialogSearch& search) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    if (!search.program)
+        return processId == GetCurrentProcessId();
+    return _stricmp(programOfProcess(processId).c_str(), search.program) == 0;
+}
+
 BOOL CALLBACK findDialog(HWND window, LPARAM param) {
+    auto& search = *reinterpret_cast<DialogSearch*>(param);
     char className[64] = "";
     GetClassNameA(window, className, sizeof className);
     // A box is shown only once its title and message are set.
-    if (strcmp(className, "#32770") == 0 && IsWindowVisible(window)) {
-        reinterpret_cast<DialogSearch*>(param)->found = window;
+    if (strcmp(className, "#32770") == 0 && IsWindowVisible(window) &&
+        isSearchedOwner(window, search)) {
+        search.found = window;
         return FALSE;
     }
     return TRUE;
@@ -210,12 +236,11 @@ std::string windowText(HWND window) {
     return text;
 }
 
-} // namespace
-
-SeenDialog dismissDialog(int timeoutMs) {
+SeenDialog dismissDialogOwnedBy(const char* program, int timeoutMs) {
     SeenDialog seen;
     for (int waited = 0; waited <= timeoutMs; waited += 20) {
         DialogSearch search;
+        search.program = program;
         EnumWindows(findDialog, reinterpret_cast<LPARAM>(&search));
         if (search.found) {
             seen.found = true;
@@ -229,6 +254,16 @@ SeenDialog dismissDialog(int timeoutMs) {
         Sleep(20);
     }
     return seen;
+}
+
+} // namespace
+
+SeenDialog dismissDialog(int timeoutMs) {
+    return dismissDialogOwnedBy(nullptr, timeoutMs);
+}
+
+SeenDialog dismissDialogOf(const std::string& program, int timeoutMs) {
+    return dismissDialogOwnedBy(program.c_str(), timeoutMs);
 }
 
 std::string recordValue(const std::string& record, const std::string& key) {

@@ -26,7 +26,15 @@ bool moveOver(const char* source, const char* target) {
 
 } // namespace
 
+bool fitsPathLimit(const char* target) {
+    // The whole path as Windows resolves it, with its NUL.
+    const DWORD needed = GetFullPathNameA(target, 0, nullptr, nullptr);
+    return needed != 0 && needed <= MAX_PATH;
+}
+
 bool replaceFile(const char* source, const char* target) {
+    if (!fitsPathLimit(target))
+        return false;
     const DWORD attributes = GetFileAttributesA(target);
     // Only a file is exchanged; the move refuses to replace a folder.
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
