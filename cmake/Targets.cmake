@@ -22,9 +22,9 @@ endif()
 # qev_add_test(NAME SOURCES ... [LIBS ...] [TREE] [DIALOGS] [WINDOWS_ONLY])
 #   One GoogleTest executable, run as one ctest test. TREE: it uses the fixed
 #   "C:\Users\Public\Marovek" tree, so it never runs beside another such test.
-#   DIALOGS: it shows or dismisses "#32770" dialogs (dismissDialog finds them
-#   in any process) or checks which window is in front: the whole desktop is
-#   its, so it never runs beside another such test.
+#   DIALOGS: it shows or dismisses "#32770" dialogs or checks which window is
+#   in front: the whole desktop is its, so it never runs beside another such
+#   test.
 function(qev_add_test name)
     cmake_parse_arguments(T "TREE;DIALOGS;WINDOWS_ONLY" "" "SOURCES;LIBS" ${ARGN})
     if(T_WINDOWS_ONLY AND NOT WIN32)

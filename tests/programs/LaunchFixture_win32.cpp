@@ -19,7 +19,7 @@ int runProgramIn(const std::string& program, const std::string& folder, int time
 SeenDialog runExpectingDialog(const std::string& program, const std::string& folder,
                               int& exitCode) {
     SeenDialog seen;
-    std::thread dismisser([&seen] { seen = dismissDialog(15000); });
+    std::thread dismisser([&seen, &program] { seen = dismissDialogOf(program, 15000); });
     exitCode = runProgramIn(program, folder, 20000);
     dismisser.join();
     return seen;
