@@ -61,8 +61,8 @@ setup)
     # The null graphics driver: hidden windows, classes, FindWindow and
     # message loops work without a display.
     /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
-    # No crash box: a process that crashes ends at once, its backtrace on
-    # stderr, and no test waiting for a box of its own ever meets Wine's.
+    # No crash box: a process that crashes ends at once (Wine names the
+    # fault on stderr), and no test waiting for a box ever meets Wine's.
     /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1
     # The desktop process of the first boot chose its driver before the key
     # existed: end that server (which saves the registry) and start afresh.
