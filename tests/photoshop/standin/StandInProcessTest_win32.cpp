@@ -268,13 +268,13 @@ MVQevMesh quadStrip(int quads) {
 class PhotoshopRoad : public StandInProcess {
   protected:
     const std::string appFolder = kTree + "\\QevApps\\Photoshop";
+    const std::string sender = appFolder + "\\QevmarkToPhotoshop.exe";
     HWND window = nullptr;
     int actions = 0; // run by the stand-in so far
 
     void SetUp() override {
         StandInProcess::SetUp();
-        ASSERT_TRUE(
-            installProgram("QevmarkToPhotoshop.exe", appFolder + "\\QevmarkToPhotoshop.exe"));
+        ASSERT_TRUE(installProgram("QevmarkToPhotoshop.exe", sender));
         writeBytes(appFolder + "\\Qev_Config.txt", "PATH = \"" + photoshop + "\"\n");
         installPlugIn();
         HANDLE instance = startBare();
@@ -303,7 +303,7 @@ class PhotoshopRoad : public StandInProcess {
         writeBytes(kTree + "\\Qevmark\\Qev_ObjectList.txt", list);
     }
 
-    ProcessRun runSender() { return runProgram(appFolder + "\\QevmarkToPhotoshop.exe", "", 30000); }
+    ProcessRun runSender() { return runProgram(sender, "", 30000); }
 
     // Waits for the stand-in's next action on a script; the record so far.
     std::string nextAction() {
@@ -399,8 +399,7 @@ TEST_F(PhotoshopRoad, ASendThatStopsLeavesWhatALayerBringsBack) {
         untextured.texturePath = "";
         listObjects({{stopped, quadStrip(3)}, {projects + "Proj B\\Body", untextured}});
         SeenDialog box;
-        std::thread dismisser(
-            [&] { box = dismissDialogOf(appFolder + "\\QevmarkToPhotoshop.exe", 15000); });
+        std::thread dismisser([&] { box = dismissDialogOf(sender, 15000); });
         EXPECT_TRUE(runSender().exitedWith(0)) << stopped;
         dismisser.join();
         EXPECT_EQ(box.title, "Qev warning!") << stopped;
